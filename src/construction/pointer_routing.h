@@ -1,0 +1,23 @@
+#pragma once
+
+#include "../worksheet/worksheet.h"
+
+namespace worksheet {
+
+// Mouse buttons as the surface reports them; a move reports the set of buttons held.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
+// Shift state: 1 Shift, 2 Ctrl, 4 Alt.
+inline constexpr int kShiftMask = 1;
+inline constexpr int kCtrlMask = 2;
+inline constexpr int kAltMask = 4;
+
+// The drawing surface's three pointer handlers, dispatched by stage to the construction and
+// then to the memo pen and the straight-line tool. x and y are surface pixels.
+void gamenMouseDown(Worksheet& ws, int button, int shift, float x, float y);
+void gamenMouseMove(Worksheet& ws, int buttons, int shift, float x, float y);
+void gamenMouseUp(Worksheet& ws, int button, int shift, float x, float y);
+
+}  // namespace worksheet

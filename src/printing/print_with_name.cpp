@@ -1,0 +1,7 @@
+#include "print_with_name.h"
+
+namespace worksheet {
+
+void command6Click(Worksheet&) {}
+
+}  // namespace worksheet

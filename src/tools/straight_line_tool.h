@@ -1,0 +1,21 @@
+#pragma once
+
+#include "../worksheet/worksheet.h"
+
+namespace worksheet {
+
+// "直線": turns the straight-line tool on (red, lowest free slot) or off.
+void command5Click(Worksheet& ws);
+
+// The four line-colour buttons.
+void option2Click(Worksheet& ws, int index);
+
+// A slot's check box after its value changed: an unticked box parks its line.
+void check1Click(Worksheet& ws, int index);
+
+// The tool's pieces of the surface's pointer handlers, after the memo pen's.
+void straightLineDown(Worksheet& ws, float x, float y);
+void straightLineMove(Worksheet& ws, float x, float y);
+void straightLineUp(Worksheet& ws, float x, float y);
+
+}  // namespace worksheet

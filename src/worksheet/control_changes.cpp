@@ -1,0 +1,40 @@
+#include "control_changes.h"
+
+#include "../tools/memo_pen.h"
+#include "../tools/straight_line_tool.h"
+
+namespace worksheet {
+
+void selectOption(Worksheet& ws, OptionId id) {
+    if (ws.controls.selectedOption == id) {
+        return;
+    }
+    ws.controls.selectedOption = id;
+    if (id.array == OptionId::Array::Option1) {
+        option1Click(ws, id.index);
+    } else {
+        option2Click(ws, id.index);
+    }
+}
+
+void setCheck1(Worksheet& ws, int index, bool ticked) {
+    CheckBox& box = ws.controls.Check1[index];
+    if (box.ticked == ticked) {
+        return;
+    }
+    box.ticked = ticked;
+    check1Click(ws, index);
+}
+
+void pupilClicksOption(Worksheet& ws, OptionId id) {
+    if (!ws.controls.option(id).enabled) {
+        return;
+    }
+    selectOption(ws, id);
+}
+
+void pupilClicksCheck1(Worksheet& ws, int index) {
+    setCheck1(ws, index, !ws.controls.Check1[index].ticked);
+}
+
+}  // namespace worksheet

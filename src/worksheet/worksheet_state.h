@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace worksheet {
+
+// Every variable of one worksheet window. Fields that nothing has set yet read as 0.
+// Positions are pixels of the drawing surface; angles are degrees (see construction/geometry.h).
+struct WorksheetState {
+    double ptAX = 0, ptAY = 0;
+    double labelAX = 0, labelAY = 0;
+    double ptBX = 0, ptBY = 0;
+    double ptCX = 0, ptCY = 0;
+    double labelCX = 0, labelCY = 0;
+    double ptDX = 0, ptDY = 0;
+    float ptPX = 0, ptPY = 0;  // P keeps the single-precision pointer values it was placed with
+    int centerX = 0, centerY = 0;
+    float radius = 0;
+    double angleA = 0;
+    double angleC = 0;
+    double dirPA = 0;
+    double dirPC = 0;
+    float lastX = 0;
+    float lastY = 0;
+    int stage = 0;     // 0..13, named in construction/stage.h
+    int lineSlot = 0;  // 1-based free straight-line slot, 0 for none
+    int memoOn = 0;
+    int penDown = 0;
+    int lineToolOn = 0;
+    std::int16_t lineDragging = 0;
+    int penColor = 0;   // palette index
+    int lineColor = 0;  // palette index
+};
+
+}  // namespace worksheet
