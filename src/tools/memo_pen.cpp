@@ -1,5 +1,7 @@
 #include "memo_pen.h"
 
+#include "../worksheet/control_changes.h"
+
 namespace worksheet {
 
 namespace {
@@ -9,24 +11,91 @@ struct PenButton {
     int drawWidth;
 };
 
-// Option1(0..3) is the thin row, Option1(4..7) the thick row; the last of each is the eraser.
+// Option1(0..3) is the thin row, Option1(4..7) the thick row; the last of each is the eraser,
+// which is the pen in the surface's white, wider than the coloured pens.
 constexpr PenButton kPenButtons[8] = {
     {12, 3}, {10, 3}, {9, 3}, {15, 15}, {12, 6}, {10, 6}, {9, 6}, {15, 20},
 };
 
+void enablePenButtons(Controls& c, bool enabled) {
+    for (OptionButton& b : c.Option1) {
+        b.enabled = enabled;
+    }
+}
+
+// The pen button always leaves the line tool off. A line caught half-stretched (the button
+// reached from the keyboard while the pointer is held) is dropped rather than left standing
+// in a slot whose box says it is free.
+void stopLineTool(Worksheet& ws) {
+    WorksheetState& st = ws.state;
+    if (st.lineDragging == 1 && st.lineSlot >= 1 && st.lineSlot <= 5 &&
+        !ws.controls.Check1[st.lineSlot - 1].ticked) {
+        ws.scene.Line4[st.lineSlot - 1].X1 = kParkedX;
+        ws.scene.Line4[st.lineSlot - 1].X2 = kParkedX;
+    }
+    st.lineDragging = 0;
+    st.lineToolOn = 0;
+}
+
 }  // namespace
 
-void command3Click(Worksheet&) {}
+void command3Click(Worksheet& ws) {
+    WorksheetState& st = ws.state;
+    Controls& c = ws.controls;
+    if (st.memoOn == 0) {
+        enablePenButtons(c, true);
+        for (OptionButton& b : c.Option2) {
+            b.enabled = false;
+        }
+        // Raises the thin red pen only when another button held the selection; otherwise its
+        // last click already set red and 3 px.
+        selectOption(ws, option1(0));
+        // A stroke starts with a press; one left over from before the pen went off (reset or
+        // button reached while the pointer was held) must not draw under a hovering pointer.
+        st.penDown = 0;
+        st.memoOn = 1;
+        c.Command3.bold = true;
+        c.Command5.bold = false;
+    } else {
+        enablePenButtons(c, false);
+        st.memoOn = 0;
+        c.Command3.bold = false;
+    }
+    stopLineTool(ws);
+}
 
 void option1Click(Worksheet& ws, int index) {
+    if (index < 0 || index >= 8) {
+        return;
+    }
     const PenButton& b = kPenButtons[index];
     ws.state.penColor = b.penColor;
     ws.platform.setDrawWidth(b.drawWidth);
 }
 
-void memoPenDown(Worksheet&) {}
-void memoPenMove(Worksheet&, float, float) {}
-void memoPenUp(Worksheet&) {}
-void clearByRightButton(Worksheet& ws) { ws.platform.clearSurface(); }
+void memoPenDown(Worksheet& ws) {
+    if (ws.state.memoOn == 1) {
+        ws.state.penDown = 1;
+    }
+}
+
+// The segment runs from the last pointer position, which the caller stores after every
+// move, so a stroke is a chain of segments sharing their end points.
+void memoPenMove(Worksheet& ws, float x, float y) {
+    const WorksheetState& st = ws.state;
+    if (st.memoOn == 1 && st.penDown == 1) {
+        ws.platform.drawSegment(st.lastX, st.lastY, x, y, paletteColour(st.penColor));
+    }
+}
+
+void memoPenUp(Worksheet& ws) {
+    if (ws.state.memoOn == 1 && ws.state.penDown == 1) {
+        ws.state.penDown = 0;
+    }
+}
+
+void clearByRightButton(Worksheet& ws) {
+    ws.platform.clearSurface();
+}
 
 }  // namespace worksheet

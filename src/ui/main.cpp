@@ -3,9 +3,11 @@
 #include "form1.h"
 
 int main(int argc, char* argv[]) {
-    ui::installFontSubstitutes();
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("inscribed-angle-worksheet"));
+    QApplication::setApplicationDisplayName(QStringLiteral("円周角の定理を使った証明"));
+    ui::installFontSubstitutes();
     ui::Form1 window;
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

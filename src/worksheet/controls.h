@@ -42,8 +42,12 @@ struct OptionId {
     friend constexpr bool operator==(OptionId, OptionId) = default;
 };
 
-inline constexpr OptionId option1(int index) { return {OptionId::Array::Option1, index}; }
-inline constexpr OptionId option2(int index) { return {OptionId::Array::Option2, index}; }
+inline constexpr OptionId option1(int index) {
+    return {OptionId::Array::Option1, index};
+}
+inline constexpr OptionId option2(int index) {
+    return {OptionId::Array::Option2, index};
+}
 
 struct Controls {
     std::string caption;  // the window's title bar

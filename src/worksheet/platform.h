@@ -10,7 +10,7 @@ namespace worksheet {
 // The operations of the outside world that the worksheet's data cannot express.
 // The window implements them with Qt; the tests with a recording fake.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // The ink of the drawing surface: a persistent raster over a background picture.

@@ -78,6 +78,8 @@ void command1Click(Worksheet& ws) {
     }
 }
 
-void command2Click(Worksheet& ws) { ws.platform.endProgram(); }
+void command2Click(Worksheet& ws) {
+    ws.platform.endProgram();
+}
 
 }  // namespace worksheet

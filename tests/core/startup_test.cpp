@@ -9,7 +9,7 @@ namespace worksheet {
 namespace {
 
 class Startup : public ::testing::Test {
-protected:
+  protected:
     testing::RecordingPlatform platform;
     Worksheet ws{platform};
 };
@@ -34,9 +34,12 @@ void expectInitialScreen(const Worksheet& ws) {
     EXPECT_EQ(circle.width, 500);
     EXPECT_EQ(circle.height, 500);
     EXPECT_FALSE(ws.scene.Shape4.visible);
-    for (const ShapeObject& s : ws.scene.Shape6) EXPECT_FALSE(s.visible);
-    for (const TextObject& l : ws.scene.Label2) EXPECT_FALSE(l.visible);
-    for (const LineObject& l : ws.scene.Line1) EXPECT_FALSE(l.visible);
+    for (const ShapeObject& s : ws.scene.Shape6)
+        EXPECT_FALSE(s.visible);
+    for (const TextObject& l : ws.scene.Label2)
+        EXPECT_FALSE(l.visible);
+    for (const LineObject& l : ws.scene.Line1)
+        EXPECT_FALSE(l.visible);
     for (const LineObject& l : ws.scene.Line4) {
         EXPECT_EQ(l.X1, kParkedX);
         EXPECT_EQ(l.X2, kParkedX);
@@ -56,13 +59,17 @@ void expectInitialScreen(const Worksheet& ws) {
     for (const CommandButton* b : {&c.Command1, &c.Command2, &c.Command6}) {
         EXPECT_TRUE(b->enabled) << b->caption;
     }
-    for (const OptionButton& b : c.Option1) EXPECT_FALSE(b.enabled);
-    for (const OptionButton& b : c.Option2) EXPECT_FALSE(b.enabled);
-    for (const CheckBox& b : c.Check1) EXPECT_FALSE(b.ticked);
+    for (const OptionButton& b : c.Option1)
+        EXPECT_FALSE(b.enabled);
+    for (const OptionButton& b : c.Option2)
+        EXPECT_FALSE(b.enabled);
+    for (const CheckBox& b : c.Check1)
+        EXPECT_FALSE(b.ticked);
     EXPECT_FALSE(c.Label5[0].visible);
     EXPECT_FALSE(c.Label5[1].visible);
     EXPECT_TRUE(c.Label5[2].visible);
-    for (const Label& l : c.Label3) EXPECT_FALSE(l.visible);
+    for (const Label& l : c.Label3)
+        EXPECT_FALSE(l.visible);
 }
 
 TEST_F(Startup, LoadEventLeavesTheInitialScreen) {

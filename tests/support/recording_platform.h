@@ -19,7 +19,7 @@ struct Segment {
 // A platform that records every call in order and keeps a model of the ink: the segments
 // drawn since the last clear over those kept as the background picture.
 class RecordingPlatform : public Platform {
-public:
+  public:
     std::vector<std::string> calls;
     int drawWidth = 0;
     std::vector<Segment> picture;     // what the surface shows: background plus ink

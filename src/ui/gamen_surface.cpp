@@ -1,0 +1,228 @@
+#include "gamen_surface.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "fonts.h"
+
+namespace ui {
+
+namespace {
+
+namespace ws = worksheet;
+
+QColor toQColor(ws::Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+// Room around a stroke for its width and for antialiasing.
+QRect strokeArea(QRectF shape, qreal penWidth) {
+    const qreal m = penWidth / 2 + 2;
+    return shape.normalized().adjusted(-m, -m, m, m).toAlignedRect();
+}
+
+QLineF lineOf(const ws::LineObject& l) {
+    return QLineF(l.X1, l.Y1, l.X2, l.Y2);
+}
+
+int buttonValue(Qt::MouseButtons buttons) {
+    return static_cast<int>(buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
+}
+
+int shiftValue(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+GamenSurface::GamenSurface(const ws::Scene& scene, QWidget* parent)
+    : QWidget(parent),
+      scene_(scene),
+      labelFont_(designFont(kMinchoFace, 21.75, true)),
+      nameFont_(designFont(kGothicFace, 12)) {
+    setObjectName(QStringLiteral("gamen"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(ws::kSurfaceWidth, ws::kSurfaceHeight);
+    setAccessibleName(QStringLiteral("作図画面"));
+    setAccessibleDescription(
+        QStringLiteral("円と、点Ｐ・Ａ・Ｂ・Ｃ・Ｄを結ぶ図形、メモと直線を描く白い画面"));
+    picture_ = blankPicture();
+    background_ = picture_;
+}
+
+QImage GamenSurface::blankPicture() const {
+    const qreal dpr = devicePixelRatioF();
+    QImage image(QSize(ws::kSurfaceWidth, ws::kSurfaceHeight) * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    return image;
+}
+
+void GamenSurface::drawSegment(QPointF from, QPointF to, QColor colour) {
+    {
+        QPainter p(&picture_);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Round ends make the chain of short segments of a stroke join without gaps.
+        p.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(from, to);
+    }
+    update(strokeArea(QRectF(from, to), drawWidth_));
+}
+
+void GamenSurface::clearInk() {
+    picture_ = background_;
+    update();
+}
+
+void GamenSurface::keepPictureAsBackground() {
+    background_ = picture_;
+}
+
+void GamenSurface::setPrintAppearance(bool printing) {
+    printing_ = printing;
+    sceneChanged();
+}
+
+std::array<GamenSurface::Look, GamenSurface::kLookCount> GamenSurface::currentLooks() const {
+    std::array<Look, kLookCount> looks{};
+    int n = 0;
+    const auto shape = [&](const ws::ShapeObject& s, qreal penWidth, QRgb colour) {
+        Look& look = looks[n++];
+        if (s.visible) {
+            look.area = strokeArea(QRectF(s.left, s.top, s.width, s.height), penWidth);
+            look.colour = colour;
+        }
+    };
+    const auto line = [&](const ws::LineObject& l, qreal width) {
+        Look& look = looks[n++];
+        if (l.visible) {
+            look.line = lineOf(l);
+            look.area = strokeArea(QRectF(look.line.p1(), look.line.p2()), width);
+            look.colour = toQColor(l.colour).rgb();
+        }
+    };
+    const auto text = [&](const ws::TextObject& t, const QFont& font, QRgb colour) {
+        Look& look = looks[n++];
+        if (t.visible && !t.caption.empty()) {
+            look.text = QString::fromStdString(t.caption);
+            const QFontMetrics fm(font);
+            look.area = QRectF(t.left, t.top, fm.horizontalAdvance(look.text), fm.height())
+                            .toAlignedRect()
+                            .adjusted(-1, -1, 1, 1);
+            look.colour = colour;
+        }
+    };
+
+    shape(scene_.Shape2, ws::kCircleWidth, 0);
+    shape(scene_.Shape4, 1, 1);
+    for (const ws::ShapeObject& s : scene_.Shape6)
+        shape(s, 1, 2);
+    for (const ws::TextObject& t : scene_.Label2)
+        text(t, labelFont_, 0);
+    for (const ws::LineObject& l : scene_.Line1)
+        line(l, ws::kFigureLineWidth);
+    for (const ws::LineObject& l : scene_.Line4)
+        line(l, ws::kStraightLineWidth);
+    text(scene_.Label7, nameFont_, printing_ ? 1 : 0);
+    return looks;
+}
+
+void GamenSurface::sceneChanged() {
+    const std::array<Look, kLookCount> looks = currentLooks();
+    QRegion changed;
+    for (int i = 0; i < kLookCount; ++i) {
+        if (!(looks[i] == shownLooks_[i])) {
+            changed += shownLooks_[i].area;
+            changed += looks[i].area;
+        }
+    }
+    shownLooks_ = looks;
+    if (!changed.isEmpty()) {
+        update(changed);
+    }
+}
+
+void GamenSurface::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const QRect exposed = event->rect();
+    const qreal dpr = picture_.devicePixelRatio();
+    const QRectF source(QPointF(exposed.topLeft()) * dpr, QSizeF(exposed.size()) * dpr);
+    p.drawImage(QRectF(exposed), picture_, source);
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    const ws::ShapeObject& circle = scene_.Shape2;
+    if (circle.visible) {
+        p.setPen(QPen(toQColor(ws::kCircleColour), ws::kCircleWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(circle.left, circle.top, circle.width, circle.height));
+    }
+
+    const auto drawLine = [&p](const ws::LineObject& l, int width) {
+        if (l.visible) {
+            p.setPen(QPen(toQColor(l.colour), width, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(lineOf(l));
+        }
+    };
+    for (const ws::LineObject& l : scene_.Line1)
+        drawLine(l, ws::kFigureLineWidth);
+    for (const ws::LineObject& l : scene_.Line4)
+        drawLine(l, ws::kStraightLineWidth);
+
+    const auto drawMarker = [&p](const ws::ShapeObject& s, QColor fill, QColor outline) {
+        if (s.visible) {
+            p.setPen(QPen(outline, 1));
+            p.setBrush(fill);
+            p.drawEllipse(QRectF(s.left + 0.5, s.top + 0.5, s.width - 1, s.height - 1));
+        }
+    };
+    drawMarker(scene_.Shape4, toQColor(ws::kMarkerPColour), toQColor(ws::kMarkerPColour));
+    for (const ws::ShapeObject& s : scene_.Shape6) {
+        drawMarker(s, toQColor(ws::kMarkerAcColour), palette().color(QPalette::WindowText));
+    }
+
+    const auto drawText = [&p](const ws::TextObject& t, const QFont& font, QColor ink,
+                               QColor paper) {
+        if (!t.visible || t.caption.empty()) {
+            return;
+        }
+        const QString caption = QString::fromStdString(t.caption);
+        const QFontMetrics fm(font);
+        const QRectF box(t.left, t.top, fm.horizontalAdvance(caption), fm.height());
+        p.fillRect(box, paper);
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(QPointF(t.left, t.top + fm.ascent()), caption);
+    };
+    for (const ws::TextObject& t : scene_.Label2)
+        drawText(t, labelFont_, Qt::black, Qt::white);
+    drawText(scene_.Label7, nameFont_, printing_ ? Qt::black : Qt::white, Qt::white);
+}
+
+void GamenSurface::forward(PointerEvent kind, QMouseEvent* event, int buttons) {
+    if (pointerHandler_) {
+        const QPointF at = event->position();
+        pointerHandler_(kind, buttons, shiftValue(event->modifiers()), static_cast<float>(at.x()),
+                        static_cast<float>(at.y()));
+    }
+    event->accept();
+}
+
+void GamenSurface::mousePressEvent(QMouseEvent* event) {
+    forward(PointerEvent::down, event, buttonValue(event->button()));
+}
+
+void GamenSurface::mouseMoveEvent(QMouseEvent* event) {
+    forward(PointerEvent::move, event, buttonValue(event->buttons()));
+}
+
+void GamenSurface::mouseReleaseEvent(QMouseEvent* event) {
+    forward(PointerEvent::up, event, buttonValue(event->button()));
+}
+
+}  // namespace ui

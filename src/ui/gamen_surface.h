@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "worksheet/scene.h"
+
+namespace ui {
+
+// The drawing surface `gamen`: a persistent ink raster (the current picture, over a background
+// picture that a clear brings back) with the scene objects drawn above it. Pointer events go
+// to the handler set with setPointerHandler; the surface itself knows no worksheet rules.
+class GamenSurface : public QWidget {
+    Q_OBJECT
+  public:
+    enum class PointerEvent { down, move, up };
+    using PointerHandler =
+        std::function<void(PointerEvent, int buttons, int shift, float x, float y)>;
+
+    GamenSurface(const worksheet::Scene& scene, QWidget* parent);
+
+    void setPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
+
+    // The ink.
+    void setDrawWidth(int pixels) { drawWidth_ = pixels; }
+    int drawWidth() const { return drawWidth_; }
+    void drawSegment(QPointF from, QPointF to, QColor colour);
+    void clearInk();
+    void keepPictureAsBackground();
+    const QImage& inkImage() const { return picture_; }
+
+    // Repaints whatever scene objects changed since the last call, and only those areas.
+    void sceneChanged();
+
+    // While printing, the name label is drawn legibly in black instead of white on white.
+    void setPrintAppearance(bool printing);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    // What one scene object looks like on the screen, to find what a change touched.
+    struct Look {
+        QRect area;  // device-independent pixels covered, empty when hidden
+        QLineF line;
+        QRgb colour = 0;
+        QString text;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    static constexpr int kLookCount = 1 + 1 + 2 + 5 + 4 + 5 + 1;
+
+    std::array<Look, kLookCount> currentLooks() const;
+    void forward(PointerEvent kind, QMouseEvent* event, int buttons);
+    QImage blankPicture() const;
+
+    const worksheet::Scene& scene_;
+    PointerHandler pointerHandler_;
+    QImage picture_;
+    QImage background_;
+    int drawWidth_ = 3;
+    bool printing_ = false;
+    std::array<Look, kLookCount> shownLooks_{};
+    QFont labelFont_;
+    QFont nameFont_;
+};
+
+}  // namespace ui

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "construction/stage.h"
+#include "support/qt_app.h"
+#include "ui/form1.h"
+#include "ui/gamen_surface.h"
+
+namespace {
+
+using worksheet::testing::qtApp;
+
+class Keyboard : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qtApp();
+        form = std::make_unique<ui::Form1>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->gamen()->setFocus();
+    }
+
+    QString focusedName() const {
+        QWidget* w = QApplication::focusWidget();
+        return w != nullptr ? w->objectName() : QString();
+    }
+
+    std::unique_ptr<ui::Form1> form;
+};
+
+TEST_F(Keyboard, TabWalksTheEnabledControlsInTheOrderOfTheLayout) {
+    // On the initial screen the option buttons are disabled and ② and ③ too, and the two
+    // line buttons are hidden: the tab skips them.
+    const QStringList expected = {"Command1", "Command2", "Command3", "Command5",
+                                  "Check1_0", "Check1_1", "Check1_2", "Check1_3",
+                                  "Check1_4", "Command6", "Command4", "gamen"};
+    for (const QString& name : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), name);
+    }
+}
+
+TEST_F(Keyboard, SpaceOnStepOneWorksAsAClick) {
+    auto* stepOne = form->findChild<QPushButton*>("Command4");
+    stepOne->setFocus();
+    ASSERT_EQ(focusedName(), "Command4");
+    QTest::keyClick(stepOne, Qt::Key_Space);
+    EXPECT_EQ(form->worksheet().state.stage, worksheet::Stage::placeP);
+    EXPECT_TRUE(form->findChild<QPushButton*>("Command7")->isEnabled());
+}
+
+TEST_F(Keyboard, EveryControlHasAnAccessibleName) {
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->focusPolicy() != Qt::NoFocus) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+    }
+    EXPECT_FALSE(form->gamen()->accessibleDescription().isEmpty());
+}
+
+}  // namespace
