@@ -1,0 +1,318 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "construction/geometry.h"
+#include "construction/pointer_routing.h"
+#include "construction/step_workflow.h"
+#include "printing/print_with_name.h"
+#include "support/recording_platform.h"
+#include "tools/memo_pen.h"
+#include "tools/straight_line_tool.h"
+#include "worksheet/control_changes.h"
+#include "worksheet/startup.h"
+
+namespace worksheet::testing {
+
+// One input that the window can deliver to the worksheet.
+struct Event {
+    enum class Kind { press, move, release, command, option, check };
+    Kind kind = Kind::move;
+    int value = 0;  // buttons for pointer events, the control's number or index otherwise
+    float x = 0, y = 0;
+    // How the platform answers a print: the name typed ("" for cancel), the printer's state.
+    int answer = 0;
+
+    std::string describe() const {
+        static const char* const kinds[] = {"press",   "move",   "release",
+                                            "Command", "Option", "Check1"};
+        std::ostringstream out;
+        out << kinds[static_cast<int>(kind)] << ' ' << value;
+        if (kind <= Kind::release) {
+            out << " at (" << x << ", " << y << ')';
+        }
+        if (kind == Kind::command && value == 6) {
+            out << " answered " << answer;
+        }
+        return out.str();
+    }
+};
+
+// Names a print may be answered with, and how the printer behaves, chosen by Event::answer.
+inline const std::string kPrintAnswers[] = {"", "山田　花子", "   ", "<b>x</b><img src=a>",
+                                            std::string(5000, 'x')};
+inline constexpr int kPrintAnswerCount = 5;
+
+inline void applyPrintAnswer(RecordingPlatform& platform, int answer) {
+    platform.inputAnswers = {kPrintAnswers[answer % kPrintAnswerCount]};
+    platform.printerPresent = answer / kPrintAnswerCount % 4 != 0;
+    platform.printSucceeds = answer / kPrintAnswerCount % 4 != 1;
+    platform.endJobSucceeds = answer / kPrintAnswerCount % 4 != 2;
+}
+
+// Whether the pupil could click the control now: hidden and disabled controls get no click.
+inline const CommandButton& commandButton(const Controls& c, int number) {
+    const CommandButton* buttons[] = {&c.Command1, &c.Command2, &c.Command3, &c.Command4,
+                                      &c.Command5, &c.Command6, &c.Command7, &c.Command8,
+                                      &c.Command9, &c.Command10};
+    return *buttons[number - 1];
+}
+
+inline void deliver(Worksheet& ws, RecordingPlatform& platform, const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::press:
+            gamenMouseDown(ws, e.value, 0, e.x, e.y);
+            break;
+        case Event::Kind::move:
+            gamenMouseMove(ws, e.value, 0, e.x, e.y);
+            break;
+        case Event::Kind::release:
+            gamenMouseUp(ws, e.value, 0, e.x, e.y);
+            break;
+        case Event::Kind::command: {
+            using Handler = void (*)(Worksheet&);
+            static constexpr Handler handlers[] = {
+                command1Click, command2Click, command3Click, command4Click, command5Click,
+                command6Click, command7Click, command8Click, command9Click, command10Click};
+            if (e.value == 6) {
+                applyPrintAnswer(platform, e.answer);
+            }
+            handlers[e.value - 1](ws);
+            break;
+        }
+        case Event::Kind::option:
+            pupilClicksOption(ws, e.value < 8 ? option1(e.value) : option2(e.value - 8));
+            break;
+        case Event::Kind::check:
+            pupilClicksCheck1(ws, e.value);
+            break;
+    }
+    // The fake keeps every call; a long run needs only the ink model.
+    if (platform.calls.size() > 64) {
+        platform.calls.clear();
+    }
+    if (platform.picture.size() > 4096) {
+        platform.picture.erase(platform.picture.begin(), platform.picture.end() - 1024);
+    }
+}
+
+// Makes events from a seed: pointer positions anywhere, with a bias to the places where the
+// rules divide or compare (the centre, its vertical and horizontal, the circle, the points of
+// the figure), and only clicks that the window would deliver at that moment.
+class EventGenerator {
+  public:
+    explicit EventGenerator(std::uint64_t seed) : random_(seed) {}
+
+    Event next(const Worksheet& ws) {
+        const int roll = uniform(0, 99);
+        if (roll < 22)
+            return pointer(Event::Kind::press, ws, pressButton());
+        if (roll < 70)
+            return pointer(Event::Kind::move, ws, uniform(0, 7));
+        if (roll < 88)
+            return pointer(Event::Kind::release, ws, pressButton());
+        return control(ws);
+    }
+
+  private:
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+    double real(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random_);
+    }
+
+    int pressButton() {
+        static constexpr int values[] = {1, 1, 1, 1, 2, 4, 0, 3};
+        return values[uniform(0, 7)];
+    }
+
+    Event pointer(Event::Kind kind, const Worksheet& ws, int buttons) {
+        Event e{kind, buttons};
+        const WorksheetState& st = ws.state;
+        const double cx = st.centerX, cy = st.centerY;
+        double x = 0, y = 0;
+        switch (uniform(0, 11)) {
+            case 0:
+                x = cx, y = cy;
+                break;
+            case 1:
+                x = cx, y = real(-2000, 2000);
+                break;
+            case 2:
+                x = real(-2000, 2000), y = cy;
+                break;
+            case 3: {
+                const double t = real(0, 6.3);
+                x = cx + st.radius * std::cos(t), y = cy - st.radius * std::sin(t);
+                break;
+            }
+            case 4:
+                x = st.ptPX + real(-20, 20), y = st.ptPY + real(-20, 20);
+                break;
+            case 5:
+                x = st.ptAX + real(-20, 20), y = st.ptAY + real(-20, 20);
+                break;
+            case 6:
+                x = st.ptCX + real(-20, 20), y = st.ptCY + real(-20, 20);
+                break;
+            case 7:
+                x = real(-1e6, 1e6), y = real(-1e6, 1e6);
+                break;
+            case 8:
+                x = st.ptPX, y = real(-700, 700);  // straight above or below P
+                break;
+            case 9:  // the pixel grid, as a real mouse gives it
+                x = uniform(-50, 1150), y = uniform(-50, 700);
+                break;
+            default:
+                x = real(0, 1094), y = real(0, 638);
+                break;
+        }
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        return e;
+    }
+
+    Event control(const Worksheet& ws) {
+        const Controls& c = ws.controls;
+        for (;;) {
+            const int pick = uniform(0, 26);
+            if (pick < 10) {
+                const int number = pick + 1;
+                const CommandButton& b = commandButton(c, number);
+                if (b.enabled && b.visible) {
+                    return {Event::Kind::command, number, 0, 0,
+                            uniform(0, kPrintAnswerCount * 4 - 1)};
+                }
+            } else if (pick < 22) {
+                const int index = pick - 10;
+                const OptionButton& b = index < 8 ? c.Option1[index] : c.Option2[index - 8];
+                if (b.enabled) {
+                    return {Event::Kind::option, index};
+                }
+            } else {
+                return {Event::Kind::check, pick - 22};
+            }
+        }
+    }
+
+    std::mt19937_64 random_;
+};
+
+// What must hold after every event. Returns the first broken rule, if any.
+// dragStage: the stage of a move event that dragged a point, 0 for any other event.
+inline std::optional<std::string> brokenInvariant(const Worksheet& ws, int dragStage) {
+    const WorksheetState& st = ws.state;
+    const Scene& sc = ws.scene;
+    const Controls& c = ws.controls;
+    if (st.stage < 0 || st.stage > 13)
+        return "stage out of 0..13";
+    if (st.lineSlot < 0 || st.lineSlot > 5)
+        return "lineSlot out of 0..5";
+    if (st.lineToolOn == 1 && (st.lineSlot < 1 || st.lineSlot > 5)) {
+        return "line tool on without a free slot";
+    }
+    if (st.memoOn == 1 && st.lineToolOn == 1)
+        return "both tools on";
+    if (st.memoOn != 0 && st.memoOn != 1)
+        return "memoOn not a flag";
+    if (st.lineToolOn != 0 && st.lineToolOn != 1)
+        return "lineToolOn not a flag";
+    if (c.selectedOption) {
+        const int limit = c.selectedOption->array == OptionId::Array::Option1 ? 8 : 4;
+        if (c.selectedOption->index < 0 || c.selectedOption->index >= limit) {
+            return "selected option out of its array";
+        }
+    }
+
+    const double numbers[] = {st.ptAX,  st.ptAY,  st.labelAX, st.labelAY, st.ptBX,  st.ptBY,
+                              st.ptCX,  st.ptCY,  st.labelCX, st.labelCY, st.ptDX,  st.ptDY,
+                              st.ptPX,  st.ptPY,  st.angleA,  st.angleC,  st.dirPA, st.dirPC,
+                              st.lastX, st.lastY, st.radius};
+    for (double n : numbers) {
+        if (!std::isfinite(n))
+            return "a number of the state is not finite";
+    }
+    for (const LineObject& l : sc.Line1) {
+        if (!std::isfinite(l.X1) || !std::isfinite(l.Y1) || !std::isfinite(l.X2) ||
+            !std::isfinite(l.Y2)) {
+            return "a figure line end is not finite";
+        }
+    }
+
+    // A marker stands where its point is; the vertical-line guard may have moved the stored x
+    // of A or C one pixel to the right of the marker, no more.
+    const auto near = [](const ShapeObject& m, double x, double y) {
+        return std::abs(m.left + 5 - x) <= 1.0001 && std::abs(m.top + 5 - y) <= 1.0001;
+    };
+    if (sc.Shape4.visible && !near(sc.Shape4, st.ptPX, st.ptPY))
+        return "marker P off P";
+    const Circle circle = Circle::of(st);
+    const Point a = pointOnCircle(circle, st.angleA, st.radius);
+    const Point cc = pointOnCircle(circle, st.angleC, st.radius);
+    if (sc.Shape6[0].visible && !near(sc.Shape6[0], a.x, a.y))
+        return "marker A off A";
+    if (sc.Shape6[1].visible && !near(sc.Shape6[1], cc.x, cc.y))
+        return "marker C off C";
+
+    // A drag lays the second point of every line it turns anew on the circle.
+    const auto onCircle = [&](double x, double y) {
+        return std::abs(std::hypot(x - st.centerX, y - st.centerY) - st.radius) < 1e-3;
+    };
+    const bool turnedAB = dragStage == 6 || dragStage == 11 || dragStage == 12;
+    const bool turnedCD = dragStage == 9 || dragStage == 11 || dragStage == 13;
+    if (turnedAB && !onCircle(st.ptBX, st.ptBY))
+        return "B off the circle after a drag";
+    if (turnedCD && !onCircle(st.ptDX, st.ptDY))
+        return "D off the circle after a drag";
+    return std::nullopt;
+}
+
+// Runs events on a fresh worksheet; returns the index of the first event after which an
+// invariant breaks, with the rule, or nothing.
+struct Breach {
+    std::size_t index;
+    std::string rule;
+};
+
+inline std::optional<Breach> replay(const std::vector<Event>& events) {
+    RecordingPlatform platform;
+    Worksheet ws{platform};
+    form1Load(ws);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const int before = ws.state.stage;
+        deliver(ws, platform, events[i]);
+        const bool dragged = events[i].kind == Event::Kind::move &&
+                             (before == 3 || before == 6 || before == 9 || before >= 11);
+        if (auto rule = brokenInvariant(ws, dragged ? before : 0)) {
+            return Breach{i, *rule};
+        }
+    }
+    return std::nullopt;
+}
+
+// Cuts a failing sequence down to a short one that still breaks the same rule: drops chunks
+// of events while the failure stays, halving the chunk size down to single events.
+inline std::vector<Event> shrink(std::vector<Event> events, const std::string& rule) {
+    for (std::size_t chunk = events.size() / 2; chunk >= 1; chunk /= 2) {
+        for (std::size_t start = 0; start + chunk <= events.size();) {
+            std::vector<Event> shorter(events.begin(), events.begin() + start);
+            shorter.insert(shorter.end(), events.begin() + start + chunk, events.end());
+            const std::optional<Breach> b = replay(shorter);
+            if (b && b->rule == rule) {
+                shorter.resize(b->index + 1);
+                events = std::move(shorter);
+            } else {
+                start += chunk;
+            }
+        }
+    }
+    return events;
+}
+
+}  // namespace worksheet::testing
