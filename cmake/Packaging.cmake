@@ -1,7 +1,7 @@
 # Installation and the Debian package.
 #
 #   cmake --install build --prefix /usr/local     installs the program for this machine
-#   (cd build && cpack -G DEB)                     builds inscribed-angle-worksheet_<version>_<arch>.deb
+#   (cd build && cpack -G DEB)                     builds inscribed-angle-worksheet_<version>-1_<arch>.deb
 include(GNUInstallDirs)
 
 # Reverse-DNS id of the AppStream component; the metadata file in data/ carries it in its name.
@@ -21,8 +21,8 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${worksheet_metainfo})
 
 install(TARGETS inscribed-angle-worksheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The desktop entry keeps the executable's name: Qt derives the Wayland app id and the X11 window
-# class from it, which is how a desktop ties the open window to its menu entry and icon.
+# The desktop entry is named after the executable: desktops tie an open window to its menu entry
+# and icon through that name (the window class on X11, the app id on Wayland).
 install(FILES ${worksheet_data_dir}/inscribed-angle-worksheet.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${worksheet_data_dir}/inscribed-angle-worksheet.svg
@@ -39,13 +39,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "t.Orvane")
 set(CPACK_PACKAGE_CONTACT "${WORKSHEET_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "geometry worksheet: a proof with the inscribed angle theorem")
-set(CPACK_PACKAGE_DESCRIPTION
-  "円周角の定理を使った証明 - a desktop worksheet for one pupil. Three step buttons lead through "
-  "the figure of a proof that uses the inscribed angle theorem: a point P, two lines through P "
-  "that cut a fixed circle, and the auxiliary lines; the figure follows when P, A or C is "
-  "dragged. A memo pen, up to five straight lines and printing of the window under the pupil's "
-  "name complete it. The worksheet's texts are Japanese.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "円周角の定理を使った証明 - a desktop worksheet for one pupil.\n"
+  "Three step buttons lead through the figure of a proof that uses the inscribed\n"
+  "angle theorem: a point P, two lines through P that cut a fixed circle, and the\n"
+  "auxiliary lines. The figure follows when P, A or C is dragged. A memo pen, up\n"
+  "to five straight lines and printing of the window under the pupil's name\n"
+  "complete it. The worksheet's texts are Japanese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -67,5 +67,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Native Wayland windows instead of XWayland; a local print server for a printer on this machine.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
+
+# `make package_source`: the sources without the build folders that sit in the tree.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/_CPack_Packages/" "\\.swp$" "~$")
 
 include(CPack)

@@ -15,6 +15,9 @@ void installFontSubstitutes();
 // was made for whatever dpi a screen reports: 12 pt = 16 px, 21.75 pt = 29 px, 24 pt = 32 px.
 QFont designFont(const QString& face, double points, bool bold = false);
 
+// As designFont, for text that the pupil types.
+QFont textFont(const QString& face, double points);
+
 // The window's default font: option buttons, check boxes and instruction labels.
 QFont defaultUiFont();
 

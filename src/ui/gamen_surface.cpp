@@ -41,7 +41,7 @@ GamenSurface::GamenSurface(const ws::Scene& scene, QWidget* parent)
     : QWidget(parent),
       scene_(scene),
       labelFont_(designFont(kMinchoFace, 21.75, true)),
-      nameFont_(designFont(kGothicFace, 12)) {
+      nameFont_(textFont(kGothicFace, 12)) {
     setObjectName(QStringLiteral("gamen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

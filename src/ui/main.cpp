@@ -5,7 +5,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("inscribed-angle-worksheet"));
-    QApplication::setApplicationDisplayName(QStringLiteral("円周角の定理を使った証明"));
+    // Ties the window to its desktop entry; a display name would be appended to the caption.
+    QGuiApplication::setDesktopFileName(QStringLiteral("inscribed-angle-worksheet"));
     ui::installFontSubstitutes();
     ui::Form1 window;
     window.show();

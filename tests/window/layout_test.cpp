@@ -169,7 +169,7 @@ TEST_F(Window, EveryControlStandsAsLaidOutOnTheInitialScreen) {
         const QFontInfo info(w->font());
         EXPECT_EQ(info.family(), QString::fromLatin1(e.family));
         EXPECT_EQ(info.pixelSize(), e.pixelSize);
-        EXPECT_EQ(info.bold(), e.bold);
+        EXPECT_EQ(w->font().bold(), e.bold);  // IPA faces have no bold: Qt emboldens them
         EXPECT_EQ(w->isEnabled(), e.enabled);
         EXPECT_EQ(w->isVisible(), e.shown);
     }

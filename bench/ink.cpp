@@ -1,0 +1,189 @@
+// The memo pen's ink: what a repaint of the surface costs with and without ink, what one
+// segment costs, and whether memory grows with the amount drawn. The ink is one raster of
+// the surface's size, so neither may depend on how much has been drawn.
+
+#include <benchmark/benchmark.h>
+
+#include <QMouseEvent>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/qt_app.h"
+#include "tools/memo_pen.h"
+#include "ui/form1.h"
+#include "ui/gamen_surface.h"
+#include "worksheet/scene.h"
+
+namespace {
+
+// A shown window with the pen on, as a pupil would have it.
+std::unique_ptr<ui::Form1> windowWithPen() {
+    worksheet::testing::qtApp();
+    auto form = std::make_unique<ui::Form1>();
+    form->show();
+    worksheet::command3Click(form->worksheet());
+    form->refresh();
+    QApplication::processEvents();
+    return form;
+}
+
+// Short segments of a wandering stroke over the whole surface, as a real pointer gives them.
+class Scribble {
+  public:
+    explicit Scribble(unsigned seed) : random_(seed) {}
+
+    void draw(worksheet::Worksheet& ws) {
+        const float x = clamp(lastX_ + step_(random_), worksheet::kSurfaceWidth);
+        const float y = clamp(lastY_ + step_(random_), worksheet::kSurfaceHeight);
+        ws.platform.drawSegment(lastX_, lastY_, x, y, worksheet::kRed);
+        lastX_ = x;
+        lastY_ = y;
+    }
+
+  private:
+    static float clamp(float v, int limit) { return v < 0 ? 0 : (v > limit ? limit : v); }
+
+    std::mt19937 random_;
+    std::uniform_real_distribution<float> step_{-6.0f, 6.0f};
+    float lastX_ = 500, lastY_ = 300;
+};
+
+void drawSegments(ui::Form1& form, Scribble& scribble, long count) {
+    for (long i = 0; i < count; ++i) {
+        scribble.draw(form.worksheet());
+        if (i % 1000 == 999) {
+            QApplication::processEvents();  // the event loop runs the pending partial repaints
+        }
+    }
+    QApplication::processEvents();
+}
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+double microsecondsPerRepaint(ui::GamenSurface& gamen, int repaints) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repaints; ++i) {
+        gamen.repaint();
+    }
+    const std::chrono::duration<double, std::micro> spent =
+        std::chrono::steady_clock::now() - start;
+    return spent.count() / repaints;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A full repaint of the surface (ink raster plus every object), after state.range(0)
+// segments of ink.
+void BM_RepaintSurface(benchmark::State& state) {
+    auto form = windowWithPen();
+    Scribble scribble(1);
+    drawSegments(*form, scribble, state.range(0));
+    for (auto _ : state) {
+        form->gamen()->repaint();
+    }
+    state.counters["segments"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RepaintSurface)->Arg(0)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// The same two repaints in one run, in alternating rounds so that a load from elsewhere on the
+// machine falls on both alike; the medians of the rounds and their ratio.
+void BM_RepaintRatio(benchmark::State& state) {
+    constexpr int kRounds = 41;
+    constexpr int kRepaintsPerRound = 20;
+    double empty = 0, inked = 0;
+    for (auto _ : state) {
+        auto blank = windowWithPen();
+        auto full = windowWithPen();
+        Scribble scribble(2);
+        drawSegments(*full, scribble, 100'000);
+        std::vector<double> emptyRounds, inkedRounds;
+        for (int r = 0; r < kRounds; ++r) {
+            emptyRounds.push_back(microsecondsPerRepaint(*blank->gamen(), kRepaintsPerRound));
+            inkedRounds.push_back(microsecondsPerRepaint(*full->gamen(), kRepaintsPerRound));
+        }
+        empty = median(emptyRounds);
+        inked = median(inkedRounds);
+    }
+    state.counters["empty_us"] = empty;
+    state.counters["inked_100k_us"] = inked;
+    state.counters["ratio"] = inked / empty;
+}
+BENCHMARK(BM_RepaintRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One segment drawn into the ink through the platform, in each of the pen's widths; the
+// partial repaints it asks for run every 1000 segments.
+void BM_DrawSegment(benchmark::State& state) {
+    auto form = windowWithPen();
+    form->gamen()->setDrawWidth(static_cast<int>(state.range(0)));
+    Scribble scribble(3);
+    long n = 0;
+    for (auto _ : state) {
+        scribble.draw(form->worksheet());
+        if (++n % 1000 == 0) {
+            QApplication::processEvents();
+        }
+    }
+    QApplication::processEvents();
+    state.counters["width_px"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_DrawSegment)->Arg(3)->Arg(6)->Arg(15)->Arg(20);
+
+// One pointer move of a stroke as the pupil makes it: the mouse event through the surface
+// and the core's handlers, the segment, and its partial repaint.
+void BM_PenMoveEvent(benchmark::State& state) {
+    auto form = windowWithPen();
+    ui::GamenSurface* gamen = form->gamen();
+    const auto send = [gamen](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                              Qt::MouseButtons held) {
+        QMouseEvent event(type, at, gamen->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(gamen, &event);
+    };
+    send(QEvent::MouseButtonPress, {500, 300}, Qt::LeftButton, Qt::LeftButton);
+    long n = 0;
+    for (auto _ : state) {
+        const qreal t = static_cast<qreal>(n++ % 2000);
+        const QPointF at(100 + (t < 1000 ? t : 2000 - t) * 0.8, 300 + ((n / 2000) % 50) * 5);
+        send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    send(QEvent::MouseButtonRelease, {500, 300}, Qt::LeftButton, Qt::NoButton);
+}
+BENCHMARK(BM_PenMoveEvent);
+
+// Resident memory after 10 segments and after 1,000,000.
+void BM_ResidentMemory(benchmark::State& state) {
+    long after10 = 0, after1M = 0;
+    for (auto _ : state) {
+        auto form = windowWithPen();
+        Scribble scribble(4);
+        drawSegments(*form, scribble, 10);
+        after10 = residentKiB();
+        drawSegments(*form, scribble, 1'000'000 - 10);
+        after1M = residentKiB();
+    }
+    state.counters["rss_after_10_KiB"] = static_cast<double>(after10);
+    state.counters["rss_after_1M_KiB"] = static_cast<double>(after1M);
+    state.counters["growth_KiB"] = static_cast<double>(after1M - after10);
+}
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

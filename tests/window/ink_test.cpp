@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include "support/qt_app.h"
+#include "ui/form1.h"
+#include "ui/form1_layout.h"
+#include "ui/gamen_surface.h"
+
+// Colours read as r,g,b in failure messages.
+void PrintTo(const QColor& c, std::ostream* os) {
+    *os << "rgb(" << c.red() << "," << c.green() << "," << c.blue() << ")";
+}
+
+namespace {
+
+using worksheet::testing::qtApp;
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+
+// Where the surface lies in the window's client area.
+const QPoint kSurfaceOrigin(248, 56);
+
+class Ink : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qtApp();
+        form = std::make_unique<ui::Form1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    ui::GamenSurface* gamen() const { return form->gamen(); }
+
+    template <typename W>
+    void click(const char* name) {
+        W* w = form->findChild<W*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        w->click();
+    }
+
+    // Real mouse events on the surface, with the button state that a held button reports.
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, gamen()->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(gamen(), &event);
+    }
+    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        held |= button;
+        send(QEvent::MouseButtonPress, at, button, held);
+    }
+    void moveTo(QPointF at) { send(QEvent::MouseMove, at, Qt::NoButton, held); }
+    void release(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        held &= ~Qt::MouseButtons(button);
+        send(QEvent::MouseButtonRelease, at, button, held);
+    }
+    // A stroke through the points, in steps of a few pixels as a real pointer reports them.
+    void stroke(const std::vector<QPointF>& path) {
+        press(path.front());
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            const QPointF from = path[i - 1];
+            const QPointF to = path[i];
+            const int steps = std::max(1, static_cast<int>(QLineF(from, to).length() / 7));
+            for (int s = 1; s <= steps; ++s) {
+                moveTo(from + (to - from) * s / steps);
+            }
+        }
+        release(path.back());
+    }
+
+    QColor ink(QPoint p) const { return gamen()->inkImage().pixelColor(p); }
+
+    // The window as drawn from scratch, everything on it.
+    QImage window() const { return form->grab().toImage(); }
+    static QColor onSurface(const QImage& window, QPoint p) {
+        return window.pixelColor(p + kSurfaceOrigin);
+    }
+
+    // What the screen shows after the pending partial repaints, without drawing anything anew.
+    QImage screen() const {
+        QApplication::processEvents();
+        return form->screen()->grabWindow(form->winId()).toImage();
+    }
+
+    std::unique_ptr<ui::Form1> form;
+    Qt::MouseButtons held;
+};
+
+double distanceToSegment(QPointF p, QPointF a, QPointF b) {
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 == 0 ? 0 : std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0);
+    const QPointF d = p - (a + ab * t);
+    return std::hypot(d.x(), d.y());
+}
+
+double distanceToPath(QPointF p, const std::vector<QPointF>& path) {
+    double best = 1e9;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        best = std::min(best, distanceToSegment(p, path[i - 1], path[i]));
+    }
+    return best;
+}
+
+// Pixels whose centres lie well inside the stroke, and those well outside it, near the path.
+struct Coverage {
+    int inside = 0, insideWrong = 0, outside = 0, outsideInked = 0;
+};
+
+Coverage coverage(const QImage& ink, const std::vector<QPointF>& path, int width, QColor colour) {
+    QRectF box;
+    for (QPointF p : path)
+        box = box.united(QRectF(p, QSizeF(1, 1)));
+    const QRect area = box.adjusted(-width - 8, -width - 8, width + 8, width + 8).toAlignedRect();
+    Coverage c;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double d = distanceToPath(QPointF(x + 0.5, y + 0.5), path);
+            const QColor shown = ink.pixelColor(x, y);
+            if (d <= width / 2.0 - 1) {
+                ++c.inside;
+                c.insideWrong += shown != colour ? 1 : 0;
+            } else if (d >= width / 2.0 + 2) {
+                ++c.outside;
+                c.outsideInked += shown != kWhite ? 1 : 0;
+            }
+        }
+    }
+    return c;
+}
+
+TEST_F(Ink, AStrokeInksAlongItsPathOnlyInThePensColourAndWidth) {
+    struct Pen {
+        const char* button;
+        QColor colour;
+        int width;
+    };
+    const Pen pens[] = {
+        {"Option1_0", kRed, 3}, {"Option1_1", kGreen, 3}, {"Option1_2", kBlue, 3},
+        {"Option1_4", kRed, 6}, {"Option1_5", kGreen, 6}, {"Option1_6", kBlue, 6},
+    };
+    click<QPushButton>("Command3");
+    int row = 0;
+    for (const Pen& pen : pens) {
+        SCOPED_TRACE(pen.button);
+        click<QRadioButton>(pen.button);
+        const qreal y = 40 + 40 * row++;
+        const std::vector<QPointF> path = {{60, y}, {200, y + 10}, {330, y}};
+        stroke(path);
+        const Coverage c = coverage(gamen()->inkImage(), path, pen.width, pen.colour);
+        EXPECT_GT(c.inside, 0);
+        EXPECT_EQ(c.insideWrong, 0);
+        EXPECT_EQ(c.outsideInked, 0);
+        EXPECT_EQ(ink(QPoint(400, static_cast<int>(y))), kWhite);  // beyond the release
+        EXPECT_EQ(ink(QPoint(30, static_cast<int>(y))), kWhite);   // before the press
+    }
+}
+
+TEST_F(Ink, AThickStrokeWithASharpTurnLeavesNoGap) {
+    click<QPushButton>("Command3");
+    for (const char* button : {"Option1_4", "Option1_6"}) {
+        SCOPED_TRACE(button);
+        click<QRadioButton>(button);
+        const QColor colour = QString(button) == "Option1_4" ? kRed : kBlue;
+        const qreal y = QString(button) == "Option1_4" ? 100 : 400;
+        // Out to the right and straight back at a narrow angle, in single long segments, so
+        // that the turn is all in one join.
+        const std::vector<QPointF> path = {{100, y}, {400, y}, {110, y + 30}};
+        press(path[0]);
+        moveTo(path[1]);
+        moveTo(path[2]);
+        release(path[2]);
+        const Coverage c = coverage(gamen()->inkImage(), path, 6, colour);
+        EXPECT_GT(c.inside, 0);
+        EXPECT_EQ(c.insideWrong, 0);
+        EXPECT_EQ(c.outsideInked, 0);
+        // The tip of the turn is covered round to half the width beyond the corner.
+        EXPECT_EQ(ink(QPoint(401, static_cast<int>(y))), colour);
+    }
+}
+
+TEST_F(Ink, TheEraserRemovesInkButNotTheCircleOrAFigureLine) {
+    worksheet::Worksheet& ws = form->worksheet();
+    ws.scene.Line1[0] = {600, 100, 600, 600, worksheet::kBlack, true};
+    form->refresh();
+
+    click<QPushButton>("Command3");
+    const std::vector<QPointF> path = {{550, 325}, {850, 325}};  // across the line and the circle
+    stroke(path);
+    const QImage inked = window();
+    EXPECT_EQ(onSurface(inked, {570, 325}), kRed);
+    EXPECT_EQ(onSurface(inked, {600, 325}), kBlack);  // objects stand above the ink
+    EXPECT_EQ(onSurface(inked, {775, 325}), kBlack);
+
+    for (const char* eraser : {"Option1_3", "Option1_7"}) {
+        SCOPED_TRACE(eraser);
+        stroke(path);  // the first round leaves red paths for the second to erase
+        click<QRadioButton>(eraser);
+        stroke(path);
+        const QImage erased = window();
+        for (int x : {560, 580, 650, 700, 820, 840}) {
+            EXPECT_EQ(onSurface(erased, {x, 325}), kWhite) << x;
+            EXPECT_EQ(ink({x, 325}), kWhite) << x;
+        }
+        EXPECT_EQ(onSurface(erased, {600, 325}), kBlack);
+        EXPECT_EQ(onSurface(erased, {775, 325}), kBlack);
+        EXPECT_EQ(onSurface(erased, {600, 200}), kBlack);  // the line's other parts untouched
+        click<QRadioButton>("Option1_0");
+    }
+}
+
+TEST_F(Ink, ARightPressClearsTheInkAndLeavesLinesFigureAndLabels) {
+    worksheet::Worksheet& ws = form->worksheet();
+    ws.scene.Line1[1] = {100, 500, 500, 500, worksheet::kBlack, true};
+    ws.scene.Label2[0].left = 900;
+    ws.scene.Label2[0].top = 100;
+    ws.scene.Label2[0].visible = true;
+    form->refresh();
+
+    // A blue straight line, then red ink across everything.
+    click<QPushButton>("Command5");
+    click<QRadioButton>("Option2_2");
+    press({100, 300});
+    moveTo({300, 300});
+    moveTo({500, 300});
+    release({500, 300});
+    click<QPushButton>("Command3");
+    stroke({{50, 200}, {950, 600}});
+    stroke({{880, 80}, {960, 160}});
+    ASSERT_EQ(ink({500, 400}), kRed);
+
+    press({700, 50}, Qt::RightButton);
+    release({700, 50}, Qt::RightButton);
+
+    QImage blank(gamen()->inkImage().size(), gamen()->inkImage().format());
+    blank.fill(Qt::white);
+    EXPECT_EQ(gamen()->inkImage(), blank);
+    const QImage shown = window();
+    EXPECT_EQ(onSurface(shown, {300, 300}), kBlue);
+    EXPECT_EQ(onSurface(shown, {300, 500}), kBlack);
+    EXPECT_EQ(onSurface(shown, {775, 325}), kBlack);
+    int darkInLabel = 0;
+    for (int y = 100; y < 125; ++y) {
+        for (int x = 900; x < 925; ++x) {
+            darkInLabel += onSurface(shown, {x, y}).lightness() < 64 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darkInLabel, 10);
+    EXPECT_EQ(onSurface(shown, {500, 400}), kWhite);  // where the ink crossed
+}
+
+TEST_F(Ink, AStraightLineShowsWhileStretchedAndWhereReleased) {
+    click<QPushButton>("Command5");
+    press({100, 100});
+    moveTo({300, 100});
+    QImage onScreen = screen();
+    ASSERT_FALSE(onScreen.isNull());
+    EXPECT_EQ(onSurface(onScreen, {200, 100}), kRed);
+
+    moveTo({300, 300});
+    onScreen = screen();
+    EXPECT_EQ(onSurface(onScreen, {200, 200}), kRed);
+    EXPECT_EQ(onSurface(onScreen, {200, 100}), kWhite);  // the earlier position is gone
+    EXPECT_EQ(onSurface(onScreen, {290, 100}), kWhite);
+
+    release({320, 280});
+    moveTo({600, 500});  // the pointer moves on without a button
+    onScreen = screen();
+    EXPECT_EQ(onSurface(onScreen, {210, 190}), kRed);
+    EXPECT_EQ(onSurface(onScreen, {200, 200}), kWhite);
+    EXPECT_TRUE(form->findChild<QCheckBox*>("Check1_0")->isChecked());
+    EXPECT_EQ(onSurface(window(), {210, 190}), kRed);
+}
+
+TEST_F(Ink, PenSegmentsReachTheScreenThroughPartialRepaints) {
+    click<QPushButton>("Command3");
+    (void)screen();
+    press({100, 600});
+    for (int x = 105; x <= 500; x += 5)
+        moveTo({static_cast<qreal>(x), 600});
+    const QImage onScreen = screen();
+    for (int x : {110, 250, 495})
+        EXPECT_EQ(onSurface(onScreen, {x, 600}), kRed) << x;
+    release({500, 600});
+}
+
+}  // namespace
