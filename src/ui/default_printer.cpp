@@ -70,6 +70,10 @@ bool DefaultPrinter::print(QWidget& window) {
     painter->translate((area.width() - source.width() * scale) / 2,
                        (area.height() - source.height() * scale) / 2);
     painter->scale(scale, scale);
+    // A picture plays back enlarged by the ratio of the printer's resolution to its own;
+    // undone here, so that one unit is one pixel of the window.
+    painter->scale(double(picture.logicalDpiX()) / printer->logicalDpiX(),
+                   double(picture.logicalDpiY()) / printer->logicalDpiY());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawPicture(0, 0, picture);
 

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QPrinterInfo>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "print_test_support.h"
+#include "printing/print_with_name.h"
+#include "support/qt_app.h"
+#include "worksheet/scene.h"
+
+namespace worksheet::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kPrivateCups = fs::path(__FILE__).parent_path() / "private-cups";
+
+// Where the surface lies in the window, and the window's client area.
+constexpr QPointF kSurfaceOrigin(248, 56);
+constexpr QSizeF kClientSize(1351, 700);
+
+// With WORKSHEET_KEEP_PRINTS=FOLDER the printed files stay there to be looked at.
+void keepForALook(const fs::path& file, const char* keptName) {
+    const char* folder = std::getenv("WORKSHEET_KEEP_PRINTS");
+    if (folder == nullptr || *folder == '\0') {
+        return;
+    }
+    fs::create_directories(folder);
+    fs::copy_file(file, fs::path(folder) / keptName, fs::copy_options::overwrite_existing);
+}
+
+bool onPath(const char* program) {
+    return runCommand(std::string("command -v ") + program + " >/dev/null 2>&1").exitCode == 0;
+}
+
+std::set<fs::path> pdfsIn(const fs::path& folder) {
+    std::set<fs::path> found;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        if (e.path().extension() == ".pdf") {
+            found.insert(e.path());
+        }
+    }
+    return found;
+}
+
+std::string pdfField(const std::string& pdfinfo, const std::string& field) {
+    const std::size_t at = pdfinfo.find(field + ":");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = pdfinfo.find_first_not_of(' ', at + field.size() + 1);
+    if (start == std::string::npos) {
+        return {};
+    }
+    return pdfinfo.substr(start, pdfinfo.find('\n', start) - start);
+}
+
+// The box of everything on the page that is not paper white: the window's image.
+QRect printedArea(const QImage& page) {
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            if (qRed(c) < 245 || qGreen(c) < 245 || qBlue(c) < 245) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Whether some pixel within `reach` of p satisfies the test.
+template <typename Test>
+bool near(const QImage& page, QPointF p, int reach, Test test) {
+    const QPoint c = p.toPoint();
+    for (int y = c.y() - reach; y <= c.y() + reach; ++y) {
+        for (int x = c.x() - reach; x <= c.x() + reach; ++x) {
+            if (page.valid(x, y) && test(page.pixel(x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool dark(QRgb c) {
+    return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+bool red(QRgb c) {
+    return qRed(c) > 180 && qGreen(c) < 100 && qBlue(c) < 100;
+}
+bool white(QRgb c) {
+    return qRed(c) > 235 && qGreen(c) > 235 && qBlue(c) > 235;
+}
+
+// The worksheet printed through a print server of the suite's own, with a cups-pdf queue as
+// the system's default printer. CUPS takes the server's address once, on its first use, so
+// the suite's tests share one server. It needs root: elsewhere the tests are skipped.
+class PrintEndToEnd : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (geteuid() != 0) {
+            cannotRun = "the cups-pdf backend of the print server runs only as root";
+            return;
+        }
+        for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm", "cupsreject"}) {
+            if (!onPath(tool)) {
+                cannotRun = std::string(tool) + " is missing (packages poppler-utils, cups-client)";
+                return;
+            }
+        }
+        const CommandResult started = runCommand(shellQuoted(kPrivateCups.string()) + " start " +
+                                                 std::to_string(getpid()) + " 2>&1");
+        if (started.exitCode != 0) {
+            (started.exitCode == 2 ? cannotRun : startFailure) = started.output;
+            return;
+        }
+        root = started.output.substr(0, started.output.find_last_not_of('\n') + 1);
+
+        // Before the application asks for any printer.
+        setenv("CUPS_SERVER", (root / "run" / "cups.sock").c_str(), 1);
+        unsetenv("PRINTER");
+        unsetenv("LPDEST");
+        qtApp();
+    }
+
+    static void TearDownTestSuite() {
+        if (!root.empty()) {
+            runCommand(shellQuoted(kPrivateCups.string()) + " stop " + shellQuoted(root.string()));
+            root.clear();
+        }
+    }
+
+    void SetUp() override {
+        if (!cannotRun.empty()) {
+            SKIP_OR_FAIL(cannotRun);
+        }
+        ASSERT_TRUE(startFailure.empty()) << startFailure;
+        ASSERT_TRUE(fs::is_directory(root)) << root;
+        queue = QPrinterInfo::defaultPrinterName().toStdString();
+        ASSERT_TRUE(queue.starts_with("worksheet-pdf-")) << queue;
+        spooledBefore = submittedDocuments();
+
+        window = std::make_unique<ui::Form1>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // What the server keeps of each job: the document as the program submitted it.
+    static std::set<fs::path> submittedDocuments() {
+        std::set<fs::path> found;
+        for (const fs::directory_entry& e : fs::directory_iterator(root / "spool")) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with("d") && name.ends_with("-001")) {
+                found.insert(e.path());
+            }
+        }
+        return found;
+    }
+
+    std::vector<fs::path> newSubmittedDocuments() const {
+        std::vector<fs::path> added;
+        for (const fs::path& d : submittedDocuments()) {
+            if (!spooledBefore.contains(d)) {
+                added.push_back(d);
+            }
+        }
+        return added;
+    }
+
+    static fs::path waitForQueueOutput() {
+        for (auto waited = 0ms; waited < 60s; waited += 200ms) {
+            for (const fs::path& pdf : pdfsIn(root / "out")) {
+                if (runCommand("pdfinfo " + shellQuoted(pdf.string()) + " >/dev/null 2>&1")
+                        .exitCode == 0) {
+                    return pdf;
+                }
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        return {};
+    }
+
+    static std::string serverLog() {
+        return runCommand("cat " + shellQuoted((root / "log" / "error_log").string())).output;
+    }
+
+    static inline std::string cannotRun;
+    static inline std::string startFailure;
+    static inline fs::path root;
+    std::string queue;
+    std::set<fs::path> spooledBefore;
+    std::unique_ptr<ui::Form1> window;
+};
+
+TEST_F(PrintEndToEnd, ThePupilsNamedWorksheetComesOutOnOneLandscapePage) {
+    ui::Form1& form = *window;
+    takeThickRedPen(form);
+    const QPointF strokeStart(80, 600);  // below left of the circle, on the white surface
+    dragStroke(form, horizontalStroke(strokeStart, 140));
+
+    // Markup in a name is just characters.
+    const QString name = QStringLiteral("山田<b>花子</b>");
+    ModalAnswerer answerer(name);
+    clickButton(form, "Command6");
+
+    ASSERT_EQ(answerer.seen.size(), 1u) << answerer.describe();
+    EXPECT_EQ(answerer.seen[0].kind, "input");
+    EXPECT_EQ(answerer.seen[0].title, "印刷");
+    EXPECT_EQ(answerer.seen[0].text,
+              "名前を入力してください。\n\n名前を入力しないと印刷できません。");
+    EXPECT_EQ(answerer.seen[0].defaultText, "");
+    const std::string label = "名前：" + name.toStdString();
+    EXPECT_EQ(form.worksheet().scene.Label7.caption, label);
+
+    // The document as the program submitted it: the job went to the server while the button
+    // ran.
+    const std::vector<fs::path> jobs = newSubmittedDocuments();
+    ASSERT_EQ(jobs.size(), 1u) << serverLog();
+    const fs::path& submitted = jobs.front();
+    const std::string info = runCommand("pdfinfo " + shellQuoted(submitted.string())).output;
+    EXPECT_EQ(pdfField(info, "Pages"), "1") << info;
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(pdfField(info, "Page size").c_str(), "%lf x %lf", &width, &height), 2)
+        << info;
+    EXPECT_GT(width, height) << "not landscape: " << info;
+
+    // Text stays text: the name and the window's own captions are found in the page.
+    const std::string text =
+        runCommand("pdftotext -enc UTF-8 " + shellQuoted(submitted.string()) + " -").output;
+    EXPECT_NE(text.find(label), std::string::npos) << text;
+    EXPECT_NE(text.find("円周角の定理を使った証明"), std::string::npos) << text;
+
+    const fs::path png = root / "page";
+    ASSERT_EQ(runCommand("pdftoppm -r 100 -png -singlefile " + shellQuoted(submitted.string()) +
+                         " " + shellQuoted(png.string()))
+                  .exitCode,
+              0);
+    const QImage page(QString::fromStdString(png.string() + ".png"));
+    ASSERT_FALSE(page.isNull());
+    keepForALook(submitted, "submitted.pdf");
+    keepForALook(png.string() + ".png", "submitted.png");
+
+    // The whole window, aspect ratio kept, fills the page's width and stands in its middle.
+    const QRect area = printedArea(page);
+    ASSERT_FALSE(area.isEmpty());
+    const double sx = area.width() / kClientSize.width();
+    const double sy = area.height() / kClientSize.height();
+    EXPECT_NEAR(sx / sy, 1.0, 0.02);
+    EXPECT_GE(area.width(), page.width() * 0.97);
+    EXPECT_NEAR(area.center().y(), page.height() / 2.0, 3);
+    EXPECT_NEAR(area.center().x(), page.width() / 2.0, 3);
+    const auto onPage = [&](QPointF surface) {
+        const QPointF window = surface + kSurfaceOrigin;
+        return QPointF(area.left() + window.x() * sx, area.top() + window.y() * sy);
+    };
+
+    // The circle where it stands on the surface, white inside.
+    const QPointF centre(525, 325);
+    for (const QPointF offset :
+         {QPointF(250, 0), QPointF(-250, 0), QPointF(0, 250), QPointF(0, -250)}) {
+        EXPECT_TRUE(near(page, onPage(centre + offset), 3, dark))
+            << "circle at " << offset.x() << ", " << offset.y();
+    }
+    EXPECT_TRUE(white(page.pixel(onPage(centre).toPoint())));
+
+    // The ink along the stroke, and none beside it.
+    for (double dx : {0.0, 70.0, 140.0}) {
+        EXPECT_TRUE(near(page, onPage(strokeStart + QPointF(dx, 0)), 2, red)) << dx;
+    }
+    EXPECT_TRUE(white(page.pixel(onPage(strokeStart + QPointF(70, -20)).toPoint())));
+
+    // The name label, white on white on the screen, is printed in black.
+    bool nameInk = false;
+    for (double dx = 0; dx < 60 && !nameInk; dx += 2) {
+        nameInk = near(page, onPage(QPointF(8 + dx, 16)), 4, dark);
+    }
+    EXPECT_TRUE(nameInk) << "no dark text where the name label stands";
+
+    // The queue's filter chain and backend produced its own PDF of the job.
+    const fs::path output = waitForQueueOutput();
+    ASSERT_FALSE(output.empty()) << "no PDF from cups-pdf\n" << serverLog();
+    keepForALook(output, "queue.pdf");
+    EXPECT_EQ(pdfField(runCommand("pdfinfo " + shellQuoted(output.string())).output, "Pages"), "1");
+
+    // On the screen the name stays invisible, and the printed ink is now the background.
+    const QImage shown = form.grab().toImage();
+    EXPECT_EQ(shown.pixel((kSurfaceOrigin + QPointF(12, 16)).toPoint()), qRgb(255, 255, 255));
+    const QPointF later(300, 610);
+    dragStroke(form, horizontalStroke(later, 60));
+    rightClick(form, QPointF(900, 20));
+    const QImage ink = form.gamen()->inkImage();
+    EXPECT_TRUE(red(ink.pixel((strokeStart + QPointF(70, 0)).toPoint())));
+    EXPECT_TRUE(white(ink.pixel((later + QPointF(30, 0)).toPoint())));
+}
+
+}  // namespace
+}  // namespace worksheet::testing
+
+namespace worksheet::testing {
+namespace {
+
+// A printer that is there but refuses the job: the pupil is told, and nothing is reported as
+// printed.
+TEST_F(PrintEndToEnd, AJobThePrinterRefusesIsReportedAsNotPrinted) {
+    ui::Form1& form = *window;
+    ASSERT_EQ(runCommand("cupsreject " + shellQuoted(queue) + " 2>&1").exitCode, 0);
+    struct AcceptAgain {
+        std::string queue;
+        ~AcceptAgain() { runCommand("cupsaccept " + shellQuoted(queue) + " 2>&1"); }
+    } acceptAgain{queue};
+
+    ModalAnswerer answerer(QStringLiteral("花子"));
+    clickButton(form, "Command6");
+
+    ASSERT_EQ(answerer.seen.size(), 2u) << answerer.describe();
+    EXPECT_EQ(answerer.seen[0].kind, "input");
+    const ModalAnswerer::Seen& box = answerer.seen[1];
+    EXPECT_EQ(box.kind, "message");
+    EXPECT_EQ(box.title, "印刷");
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.text.toStdString(), kPrintFailedMessage);
+    EXPECT_TRUE(newSubmittedDocuments().empty()) << serverLog();
+}
+
+}  // namespace
+}  // namespace worksheet::testing
