@@ -1,6 +1,7 @@
 #include "memo_pen.h"
 
 #include "../worksheet/control_changes.h"
+#include "straight_line_tool.h"
 
 namespace worksheet {
 
@@ -21,20 +22,6 @@ void enablePenButtons(Controls& c, bool enabled) {
     for (OptionButton& b : c.Option1) {
         b.enabled = enabled;
     }
-}
-
-// The pen button always leaves the line tool off. A line caught half-stretched (the button
-// reached from the keyboard while the pointer is held) is dropped rather than left standing
-// in a slot whose box says it is free.
-void stopLineTool(Worksheet& ws) {
-    WorksheetState& st = ws.state;
-    if (st.lineDragging == 1 && st.lineSlot >= 1 && st.lineSlot <= 5 &&
-        !ws.controls.Check1[st.lineSlot - 1].ticked) {
-        ws.scene.Line4[st.lineSlot - 1].X1 = kParkedX;
-        ws.scene.Line4[st.lineSlot - 1].X2 = kParkedX;
-    }
-    st.lineDragging = 0;
-    st.lineToolOn = 0;
 }
 
 }  // namespace
@@ -61,7 +48,9 @@ void command3Click(Worksheet& ws) {
         st.memoOn = 0;
         c.Command3.bold = false;
     }
-    stopLineTool(ws);
+    // Either way the line tool is off afterwards.
+    dropUnfinishedLine(ws);
+    st.lineToolOn = 0;
 }
 
 void option1Click(Worksheet& ws, int index) {

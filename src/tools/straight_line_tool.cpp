@@ -42,18 +42,21 @@ void park(LineObject& line) {
 
 }  // namespace
 
+void dropUnfinishedLine(Worksheet& ws) {
+    WorksheetState& st = ws.state;
+    if (st.lineDragging == 1) {
+        if (LineObject* line = slotLine(ws); line && !ws.controls.Check1[st.lineSlot - 1].ticked) {
+            park(*line);
+        }
+    }
+    st.lineDragging = 0;
+}
+
 void command5Click(Worksheet& ws) {
     WorksheetState& st = ws.state;
     Controls& c = ws.controls;
     if (st.lineToolOn != 0) {
-        // A line caught half-stretched (the button reached from the keyboard while the
-        // pointer is held) is dropped rather than left standing in a free slot.
-        if (st.lineDragging == 1) {
-            if (LineObject* line = slotLine(ws); line && !c.Check1[st.lineSlot - 1].ticked) {
-                park(*line);
-            }
-            st.lineDragging = 0;
-        }
+        dropUnfinishedLine(ws);
         for (OptionButton& b : c.Option2) {
             b.enabled = false;
         }

@@ -7,6 +7,11 @@ namespace worksheet {
 // "直線": turns the straight-line tool on (red, lowest free slot) or off.
 void command5Click(Worksheet& ws);
 
+// When the tool goes off with a line half-stretched (a button reached from the keyboard while
+// the pointer is held), that line is dropped rather than left standing in a slot whose box
+// says it is free.
+void dropUnfinishedLine(Worksheet& ws);
+
 // The four line-colour buttons.
 void option2Click(Worksheet& ws, int index);
 
