@@ -54,14 +54,22 @@ double dragAngle(const Circle& c, double x, double y) {
     return dy == 0 ? 0 : a;
 }
 
-Point pointOnCircle(const Circle& c, double t, double d) {
+Heading heading(double t) {
     const double r = degreesToRadians(t);
-    return {c.centerX + d * std::cos(r), c.centerY - d * std::sin(r)};
+    return {std::cos(r), std::sin(r)};
+}
+
+Point pointOnCircle(const Circle& c, double t, double d) {
+    return pointAt(c, heading(t), d);
+}
+
+Point labelRing(const Circle& c, Heading h) {
+    const Point p = pointAt(c, h, c.radius + kLabelRingGap);
+    return {p.x - 5, p.y - 15};
 }
 
 Point labelRing(const Circle& c, double t) {
-    const Point p = pointOnCircle(c, t, c.radius + kLabelRingGap);
-    return {p.x - 5, p.y - 15};
+    return labelRing(c, heading(t));
 }
 
 bool liesOutside(const Circle& c, Point p) {

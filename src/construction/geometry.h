@@ -51,6 +51,17 @@ double dragAngle(const Circle& c, double x, double y);
 // The point at angle t (degrees) and distance d from the centre.
 Point pointOnCircle(const Circle& c, double t, double d);
 
+// The cosine and sine of an angle, for placing a circle point and its label at that angle
+// without computing them twice; pointAt(c, heading(t), d) is pointOnCircle(c, t, d).
+struct Heading {
+    double cos = 1;
+    double sin = 0;
+};
+Heading heading(double t);
+constexpr Point pointAt(const Circle& c, Heading h, double d) {
+    return {c.centerX + d * h.cos, c.centerY - d * h.sin};
+}
+
 // The angle, seen from the centre, where the line through the circle point at angle g with
 // direction f meets the circle again. Not reduced to any range.
 constexpr double secondIntersection(double g, double f) {
@@ -59,6 +70,7 @@ constexpr double secondIntersection(double g, double f) {
 
 // Top-left corner of the label of the circle point at angle t.
 Point labelRing(const Circle& c, double t);
+Point labelRing(const Circle& c, Heading h);
 
 // Top-left corner of a 9 x 9 marker centred near the point.
 constexpr Point markerPosition(Point p) {

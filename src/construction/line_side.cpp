@@ -4,11 +4,12 @@ namespace worksheet {
 
 void setCirclePoint(const Circle& c, const LineSide& side, double angle) {
     side.angle = angle;
-    const Point pt = pointOnCircle(c, angle, c.radius);
+    const Heading h = heading(angle);
+    const Point pt = pointAt(c, h, c.radius);
     side.ptX = pt.x;
     side.ptY = pt.y;
     placeAt(side.marker, markerPosition(pt));
-    const Point anchor = pointOnCircle(c, angle, c.radius + kLabelRingGap);
+    const Point anchor = pointAt(c, h, c.radius + kLabelRingGap);
     side.labelX = anchor.x;
     side.labelY = anchor.y;
     placeAt(side.label, {anchor.x - 5, anchor.y - 15});
@@ -16,8 +17,8 @@ void setCirclePoint(const Circle& c, const LineSide& side, double angle) {
 
 void layChord(const Circle& c, const LineSide& side) {
     setEnd1(side.line, side.point());
-    const double beta = secondIntersection(side.angle, side.dir);
-    const Point second = pointOnCircle(c, beta, c.radius);
+    const Heading beta = heading(secondIntersection(side.angle, side.dir));
+    const Point second = pointAt(c, beta, c.radius);
     side.secondX = second.x;
     side.secondY = second.y;
     setEnd2(side.line, second);

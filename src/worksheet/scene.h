@@ -14,17 +14,20 @@ struct LineObject {
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     Rgb colour = kBlack;
     bool visible = false;
+    friend bool operator==(const LineObject&, const LineObject&) = default;
 };
 
 struct ShapeObject {
     float left = 0, top = 0, width = 9, height = 9;
     bool visible = false;
+    friend bool operator==(const ShapeObject&, const ShapeObject&) = default;
 };
 
 struct TextObject {
     std::string caption;
     float left = 0, top = 0;
     bool visible = false;
+    friend bool operator==(const TextObject&, const TextObject&) = default;
 };
 
 // Straight lines are parked out of sight at this x, beyond the right edge of the surface.
@@ -61,6 +64,7 @@ struct Scene {
         {kParkedX, 0, kParkedX, 0, kRed, true},
     }};
     TextObject Label7{"", 8, 8, true};  // the pupil's name, white on white on the screen
+    friend bool operator==(const Scene&, const Scene&) = default;
 };
 
 }  // namespace worksheet

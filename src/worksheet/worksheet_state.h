@@ -30,6 +30,8 @@ struct WorksheetState {
     std::int16_t lineDragging = 0;
     int penColor = 0;   // palette index
     int lineColor = 0;  // palette index
+
+    friend bool operator==(const WorksheetState&, const WorksheetState&) = default;
 };
 
 }  // namespace worksheet
