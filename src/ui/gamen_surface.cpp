@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "fonts.h"
 
@@ -22,6 +24,20 @@ QRect strokeArea(QRectF shape, qreal penWidth) {
     return shape.normalized().adjusted(-m, -m, m, m).toAlignedRect();
 }
 
+// The pixels a line covers, as strips along it: a long diagonal line touches far less than
+// its bounding box, and each move of the figure repaints only what its lines touch.
+QRegion lineArea(QLineF line, qreal penWidth) {
+    constexpr qreal kStripLength = 48;
+    const int strips = std::clamp(static_cast<int>(line.length() / kStripLength) + 1, 1, 64);
+    QRegion area;
+    for (int i = 0; i < strips; ++i) {
+        const QPointF from = line.pointAt(static_cast<qreal>(i) / strips);
+        const QPointF to = line.pointAt(static_cast<qreal>(i + 1) / strips);
+        area += strokeArea(QRectF(from, to), penWidth);
+    }
+    return area;
+}
+
 QLineF lineOf(const ws::LineObject& l) {
     return QLineF(l.X1, l.Y1, l.X2, l.Y2);
 }
@@ -33,6 +49,26 @@ int buttonValue(Qt::MouseButtons buttons) {
 int shiftValue(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
            (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Whether any of the rectangles touches the outline of the circle. Stroking the whole circle
+// costs more than the rest of a typical repaint, which mostly lies off its outline.
+bool ringMeets(const ws::ShapeObject& circle, const QRegion& region) {
+    const qreal rx = circle.width / 2, ry = circle.height / 2;
+    const qreal cx = circle.left + rx, cy = circle.top + ry;
+    const qreal margin = ws::kCircleWidth / 2.0 + 2;
+    const qreal outer = std::max(rx, ry) + margin;
+    const qreal inner = std::min(rx, ry) - margin;
+    for (const QRect& r : region) {
+        const qreal nx = std::clamp<qreal>(cx, r.left(), r.right() + 1) - cx;
+        const qreal ny = std::clamp<qreal>(cy, r.top(), r.bottom() + 1) - cy;
+        const qreal fx = std::max(std::abs(r.left() - cx), std::abs(r.right() + 1 - cx));
+        const qreal fy = std::max(std::abs(r.top() - cy), std::abs(r.bottom() + 1 - cy));
+        if (nx * nx + ny * ny <= outer * outer && fx * fx + fy * fy >= inner * inner) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -101,7 +137,7 @@ std::array<GamenSurface::Look, GamenSurface::kLookCount> GamenSurface::currentLo
         Look& look = looks[n++];
         if (l.visible) {
             look.line = lineOf(l);
-            look.area = strokeArea(QRectF(look.line.p1(), look.line.p2()), width);
+            look.lineWidth = width;
             look.colour = toQColor(l.colour).rgb();
         }
     };
@@ -131,13 +167,17 @@ std::array<GamenSurface::Look, GamenSurface::kLookCount> GamenSurface::currentLo
     return looks;
 }
 
+QRegion GamenSurface::areaOf(const Look& look) {
+    return look.lineWidth > 0 ? lineArea(look.line, look.lineWidth) : QRegion(look.area);
+}
+
 void GamenSurface::sceneChanged() {
     const std::array<Look, kLookCount> looks = currentLooks();
     QRegion changed;
     for (int i = 0; i < kLookCount; ++i) {
         if (!(looks[i] == shownLooks_[i])) {
-            changed += shownLooks_[i].area;
-            changed += looks[i].area;
+            changed += areaOf(shownLooks_[i]);
+            changed += areaOf(looks[i]);
         }
     }
     shownLooks_ = looks;
@@ -148,16 +188,23 @@ void GamenSurface::sceneChanged() {
 
 void GamenSurface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    const QRect exposed = event->rect();
+    // Only the exposed rectangles of the ink are copied: a move of the figure exposes thin
+    // strips along its lines, not their whole bounding box.
     const qreal dpr = picture_.devicePixelRatio();
-    const QRectF source(QPointF(exposed.topLeft()) * dpr, QSizeF(exposed.size()) * dpr);
-    p.drawImage(QRectF(exposed), picture_, source);
+    for (const QRect& r : event->region()) {
+        if (dpr == 1) {
+            p.drawImage(r.topLeft(), picture_, r);
+        } else {
+            p.drawImage(QRectF(r), picture_,
+                        QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        }
+    }
 
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
     const ws::ShapeObject& circle = scene_.Shape2;
-    if (circle.visible) {
+    if (circle.visible && ringMeets(circle, event->region())) {
         p.setPen(QPen(toQColor(ws::kCircleColour), ws::kCircleWidth));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(circle.left, circle.top, circle.width, circle.height));

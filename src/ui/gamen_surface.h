@@ -48,6 +48,7 @@ class GamenSurface : public QWidget {
     struct Look {
         QRect area;  // device-independent pixels covered, empty when hidden
         QLineF line;
+        qreal lineWidth = 0;  // non-zero for a shown line, whose area is a set of strips
         QRgb colour = 0;
         QString text;
         friend bool operator==(const Look&, const Look&) = default;
@@ -55,6 +56,7 @@ class GamenSurface : public QWidget {
     static constexpr int kLookCount = 1 + 1 + 2 + 5 + 4 + 5 + 1;
 
     std::array<Look, kLookCount> currentLooks() const;
+    static QRegion areaOf(const Look& look);
     void forward(PointerEvent kind, QMouseEvent* event, int buttons);
     QImage blankPicture() const;
 
