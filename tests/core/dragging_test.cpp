@@ -9,7 +9,7 @@
 #include "construction/pointer_routing.h"
 #include "construction/stage.h"
 #include "construction/step_workflow.h"
-#include "support/recording_platform.h"
+#include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
 
 namespace worksheet {
@@ -20,17 +20,8 @@ const Circle kCircle{525, 325, 250};
 
 // A finished figure built with the pupil's own presses: P at (600, 300), A at angle 0,
 // C straight above the centre (its x guarded to 526), the auxiliary lines drawn.
-class Dragging : public ::testing::Test {
+class Dragging : public testing::OpenedWorksheet {
   protected:
-    // Every case of a table starts from the worksheet of a window just opened.
-    void startAfresh() {
-        platform = testing::RecordingPlatform{};
-        ws.state = {};
-        ws.scene = {};
-        ws.controls = {};
-        form1Load(ws);
-    }
-
     void SetUp() override {
         startAfresh();
         command4Click(ws);
@@ -57,9 +48,6 @@ class Dragging : public ::testing::Test {
         ws.state.ptPX = x;
         ws.state.ptPY = y;
     }
-
-    testing::RecordingPlatform platform;
-    Worksheet ws{platform};
 };
 
 void expectChord(const LineObject& l, double x1, double y1, double x2, double y2,

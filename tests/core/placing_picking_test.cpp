@@ -6,28 +6,13 @@
 
 #include "construction/placing_picking.h"
 #include "construction/stage.h"
-#include "support/recording_platform.h"
+#include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
 
 namespace worksheet {
 namespace {
 
-class Placing : public ::testing::Test {
-  protected:
-    // Every case of a table starts from the worksheet of a window just opened.
-    void startAfresh() {
-        platform = testing::RecordingPlatform{};
-        ws.state = {};
-        ws.scene = {};
-        ws.controls = {};
-        form1Load(ws);
-    }
-
-    void SetUp() override { startAfresh(); }
-
-    testing::RecordingPlatform platform;
-    Worksheet ws{platform};
-};
+class Placing : public testing::OpenedWorksheet {};
 
 TEST_F(Placing, PGoesWhereThePressIs) {
     ws.state.stage = Stage::placeP;

@@ -5,7 +5,7 @@
 
 #include "construction/pointer_routing.h"
 #include "construction/stage.h"
-#include "support/recording_platform.h"
+#include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
 
 namespace worksheet {
@@ -18,17 +18,8 @@ constexpr float kAX = 775, kAY = 325;
 constexpr float kCX = 525, kCY = 75;
 constexpr float kNowhereX = 1000, kNowhereY = 600;
 
-class Routing : public ::testing::Test {
+class Routing : public testing::OpenedWorksheet {
   protected:
-    // Every case of a table starts from the worksheet of a window just opened.
-    void startAfresh() {
-        platform = testing::RecordingPlatform{};
-        ws.state = {};
-        ws.scene = {};
-        ws.controls = {};
-        form1Load(ws);
-    }
-
     void SetUp() override {
         startAfresh();
         WorksheetState& st = ws.state;
@@ -48,9 +39,6 @@ class Routing : public ::testing::Test {
         ws.state.lineToolOn = 1;
         ws.state.lineSlot = 1;
     }
-
-    testing::RecordingPlatform platform;
-    Worksheet ws{platform};
 };
 
 struct PressCase {

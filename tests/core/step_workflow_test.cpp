@@ -9,7 +9,7 @@
 #include "construction/pointer_routing.h"
 #include "construction/stage.h"
 #include "construction/step_workflow.h"
-#include "support/recording_platform.h"
+#include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
 
 namespace worksheet {
@@ -35,17 +35,8 @@ std::array<Label*, 8> instructionLabels(Controls& c) {
             &c.Label3[1], &c.Label3[2], &c.Label3[3], &c.Label3[4]};
 }
 
-class StepButtons : public ::testing::Test {
+class StepButtons : public testing::OpenedWorksheet {
   protected:
-    // Every case of a table starts from the worksheet of a window just opened.
-    void startAfresh() {
-        platform = testing::RecordingPlatform{};
-        ws.state = {};
-        ws.scene = {};
-        ws.controls = {};
-        form1Load(ws);
-    }
-
     void SetUp() override {
         startAfresh();
         platform.calls.clear();
@@ -63,9 +54,6 @@ class StepButtons : public ::testing::Test {
             l->visible = !l->visible;
         }
     }
-
-    testing::RecordingPlatform platform;
-    Worksheet ws{platform};
 };
 
 struct ActionCase {
