@@ -14,6 +14,7 @@
 #include "tools/straight_line_tool.h"
 #include "worksheet/control_changes.h"
 #include "worksheet/startup.h"
+#include "worksheet_style.h"
 
 namespace ui {
 
@@ -25,18 +26,6 @@ const QColor kWindowColour(192, 255, 192);
 
 QString text(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QString faceStyle(QColor face) {
-    // A style sheet gives the step buttons a flat fill in their own colour; the border and
-    // the focus frame keep them recognisable as buttons.
-    return QStringLiteral(
-               "QPushButton { background-color: %1; border: 1px solid #7a7a7a; border-radius: 3px; "
-               "}"
-               "QPushButton:pressed { background-color: %2; }"
-               "QPushButton:disabled { color: #8c8c8c; }"
-               "QPushButton:focus { border: 2px solid #3874d8; }")
-        .arg(face.name(), face.darker(115).name());
 }
 
 void showButton(QPushButton& button, const ws::CommandButton& data, bool graphical,
@@ -53,9 +42,9 @@ void showButton(QPushButton& button, const ws::CommandButton& data, bool graphic
             data.background == ws::ButtonFace::highlight
                 ? QColor(ws::kHighlightYellow.r, ws::kHighlightYellow.g, ws::kHighlightYellow.b)
                 : systemFace;
-        const QString style = faceStyle(face);
-        if (button.styleSheet() != style) {
-            button.setStyleSheet(style);
+        if (button.property(WorksheetStyle::kFaceColour).value<QColor>() != face) {
+            button.setProperty(WorksheetStyle::kFaceColour, face);
+            button.update();
         }
     }
 }
@@ -80,7 +69,11 @@ QLabel* fixedLabel(QWidget* parent, const char* name, QRect box) {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent), platform_(*this), worksheet_(platform_) {
+Form1::Form1(QWidget* parent)
+    : QWidget(parent),
+      style_(std::make_unique<WorksheetStyle>()),
+      platform_(*this),
+      worksheet_(platform_) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(layout::kClientSize);
     setFont(defaultUiFont());
@@ -88,8 +81,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent), platform_(*this), worksheet_(pl
     pal.setColor(QPalette::Window, kWindowColour);
     setPalette(pal);
     setAutoFillBackground(true);
-    // The option buttons and check boxes are narrow: keep their caption next to the mark.
-    setStyleSheet(QStringLiteral("QRadioButton, QCheckBox { spacing: 2px; }"));
 
     gamen_ = new GamenSurface(worksheet_.scene, this);
     gamen_->setGeometry(layout::kGamen);
@@ -103,6 +94,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent), platform_(*this), worksheet_(pl
     refresh();
 }
 
+Form1::~Form1() {
+    // The controls use style_, a member: they go first.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
 void Form1::buildControls() {
     const QFont buttonFont = designFont(kGothicFace, 12);
     for (int i = 1; i <= 10; ++i) {
@@ -110,6 +106,7 @@ void Form1::buildControls() {
         b->setObjectName(QStringLiteral("Command%1").arg(i));
         b->setFont(buttonFont);
         b->setGeometry(layout::kCommand[i]);
+        b->setStyle(style_.get());
         b->setAutoDefault(false);
         command_[i] = b;
     }
@@ -127,6 +124,7 @@ void Form1::buildControls() {
         auto* r = new QRadioButton(text(c.Option1[i].caption), this);
         r->setObjectName(QStringLiteral("Option1_%1").arg(i));
         r->setGeometry(layout::kOption1[i]);
+        r->setStyle(style_.get());
         r->setAccessibleName(
             QStringLiteral("%1 %2").arg(i < 4 ? "細字" : "太字", text(c.Option1[i].caption)));
         option1_[i] = r;
@@ -135,6 +133,7 @@ void Form1::buildControls() {
         auto* r = new QRadioButton(text(c.Option2[i].caption), this);
         r->setObjectName(QStringLiteral("Option2_%1").arg(i));
         r->setGeometry(layout::kOption2[i]);
+        r->setStyle(style_.get());
         r->setAccessibleName(QStringLiteral("直線の色 %1").arg(text(c.Option2[i].caption)));
         option2_[i] = r;
     }
@@ -142,6 +141,7 @@ void Form1::buildControls() {
         auto* box = new QCheckBox(text(c.Check1[i].caption), this);
         box->setObjectName(QStringLiteral("Check1_%1").arg(i));
         box->setGeometry(layout::kCheck1[i]);
+        box->setStyle(style_.get());
         box->setAccessibleName(QStringLiteral("直線 %1").arg(i + 1));
         check1_[i] = box;
     }

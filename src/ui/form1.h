@@ -2,10 +2,12 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "fonts.h"
 #include "qt_platform.h"
 #include "worksheet/worksheet.h"
+#include "worksheet_style.h"
 
 class QCheckBox;
 class QLabel;
@@ -22,6 +24,7 @@ class Form1 : public QWidget {
     Q_OBJECT
   public:
     explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
 
     worksheet::Worksheet& worksheet() { return worksheet_; }
     GamenSurface* gamen() const { return gamen_; }
@@ -35,6 +38,7 @@ class Form1 : public QWidget {
     void connectHandlers();
     void runHandler(void (*handler)(worksheet::Worksheet&));
 
+    std::unique_ptr<WorksheetStyle> style_;
     QtPlatform platform_;
     worksheet::Worksheet worksheet_;
     GamenSurface* gamen_ = nullptr;

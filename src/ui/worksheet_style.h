@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace ui {
+
+// The look of the worksheet's controls on top of the platform's style: the graphical step
+// buttons are filled flat in their own background colour (set as the button's "faceColour"
+// property), and the narrow option buttons and check boxes keep their caption close to the
+// mark. A style, unlike a style sheet, costs nothing at start-up.
+class WorksheetStyle : public QProxyStyle {
+  public:
+    static constexpr const char* kFaceColour = "faceColour";
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+};
+
+}  // namespace ui
