@@ -75,6 +75,11 @@ bool DefaultPrinter::print(QWidget& window) {
     painter->scale(double(picture.logicalDpiX()) / printer->logicalDpiX(),
                    double(picture.logicalDpiY()) / printer->logicalDpiY());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // Qt's PDF engine stores every image as a JPEG unless this hint is on, whatever the image's
+    // format: the ink raster would come out with shifted colours and grey halos on the paper.
+    // With it, images go in Flate-compressed, pixel for pixel. Playing the picture back leaves
+    // the hint alone, so it holds for every image the window draws, the ink's included.
+    painter->setRenderHint(QPainter::LosslessImageRendering);
     painter->drawPicture(0, 0, picture);
 
     printer_ = std::move(printer);

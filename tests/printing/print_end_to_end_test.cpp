@@ -3,10 +3,12 @@
 
 #include <QImage>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -105,6 +107,81 @@ bool white(QRgb c) {
     return qRed(c) > 235 && qGreen(c) > 235 && qBlue(c) > 235;
 }
 
+int channelDistance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// How far a horizontal stroke of the ink strays on the page from its pure colours: inside it
+// (the rows around the middle of each column's inked run, away from the antialiased edges)
+// from the pen's colour, and on the paper just beside it from white. A lossy image of the ink
+// shows as shifted colours inside and grey or tinted halos beside.
+struct StrokeFidelity {
+    int inside = 0;   // the largest channel difference from the pen's colour
+    int beside = 0;   // the largest channel difference from white
+    int columns = 0;  // the columns in which the stroke was found
+};
+
+StrokeFidelity strokeFidelity(const QImage& page, QPointF from, double length, double halfWidth,
+                              QRgb pen) {
+    StrokeFidelity f;
+    const int y0 = qRound(from.y());
+    const int reach = qRound(3 * halfWidth);
+    // The round caps at the ends narrow the stroke there: the columns start and stop a half
+    // width inside its end points.
+    for (int x = qRound(from.x() + halfWidth); x <= qRound(from.x() + length - halfWidth); ++x) {
+        int first = -1, last = -1;
+        for (int y = y0 - reach; y <= y0 + reach; ++y) {
+            if (page.valid(x, y) && !white(page.pixel(x, y))) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        if (first < 0) {
+            continue;
+        }
+        ++f.columns;
+        const int middle = (first + last) / 2;
+        const int inner = qRound(halfWidth / 2);
+        for (int y = middle - inner; y <= middle + inner; ++y) {
+            f.inside = std::max(f.inside, channelDistance(page.pixel(x, y), pen));
+        }
+        for (int d = qRound(1.6 * halfWidth); d <= qRound(2.6 * halfWidth); ++d) {
+            for (const int y : {middle - d, middle + d}) {
+                if (page.valid(x, y)) {
+                    f.beside =
+                        std::max(f.beside, channelDistance(page.pixel(x, y), qRgb(255, 255, 255)));
+                }
+            }
+        }
+    }
+    return f;
+}
+
+// The images of a PDF as `pdfimages -list` lists them: width, height and encoding.
+struct ListedImage {
+    int width = 0;
+    int height = 0;
+    std::string encoding;
+};
+
+std::vector<ListedImage> imagesIn(const std::string& pdfimagesList) {
+    std::vector<ListedImage> images;
+    std::istringstream lines(pdfimagesList);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        int page = 0, number = 0;
+        std::string type, colour, components, bits;
+        ListedImage image;
+        if (fields >> page >> number >> type >> image.width >> image.height >> colour >>
+            components >> bits >> image.encoding) {
+            images.push_back(image);
+        }
+    }
+    return images;
+}
+
 // The worksheet printed through a print server of the suite's own, with a cups-pdf queue as
 // the system's default printer. CUPS takes the server's address once, on its first use, so
 // the suite's tests share one server. It needs root: elsewhere the tests are skipped.
@@ -115,7 +192,7 @@ class PrintEndToEnd : public ::testing::Test {
             cannotRun = "the cups-pdf backend of the print server runs only as root";
             return;
         }
-        for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm", "cupsreject"}) {
+        for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm", "pdfimages", "cupsreject"}) {
             if (!onPath(tool)) {
                 cannotRun = std::string(tool) + " is missing (packages poppler-utils, cups-client)";
                 return;
@@ -311,6 +388,72 @@ TEST_F(PrintEndToEnd, ThePupilsNamedWorksheetComesOutOnOneLandscapePage) {
 
 namespace worksheet::testing {
 namespace {
+
+// The pupil's ink reaches the page as it is on the screen: its own pixels, losslessly, so pure
+// red, green and blue stay pure and the paper beside a stroke stays white.
+TEST_F(PrintEndToEnd, TheInkKeepsItsPureColoursOnThePage) {
+    ui::Form1& form = *window;
+    struct Stroke {
+        const char* penButton;
+        QRgb colour;
+        QPointF start;  // on the surface, below left of the circle, away from everything else
+    };
+    const Stroke strokes[] = {
+        {"Option1_4", qRgb(255, 0, 0), QPointF(80, 600)},
+        {"Option1_5", qRgb(0, 255, 0), QPointF(80, 570)},
+        {"Option1_6", qRgb(0, 0, 255), QPointF(80, 540)},
+    };
+    constexpr double kLength = 140;
+    constexpr double kThickPen = 6;
+    clickButton(form, "Command3");
+    for (const Stroke& s : strokes) {
+        clickButton(form, s.penButton);
+        dragStroke(form, horizontalStroke(s.start, kLength));
+    }
+
+    ModalAnswerer answerer(QStringLiteral("花子"));
+    clickButton(form, "Command6");
+    const std::vector<fs::path> jobs = newSubmittedDocuments();
+    ASSERT_EQ(jobs.size(), 1u) << answerer.describe() << "\n" << serverLog();
+    const fs::path& submitted = jobs.front();
+
+    // The ink is one image of its own size, and no image of the page is a JPEG.
+    const std::string list =
+        runCommand("pdfimages -list " + shellQuoted(submitted.string())).output;
+    const std::vector<ListedImage> images = imagesIn(list);
+    EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const ListedImage& i) {
+        return i.width == kSurfaceWidth && i.height == kSurfaceHeight;
+    })) << list;
+    for (const ListedImage& i : images) {
+        EXPECT_NE(i.encoding, "jpeg") << i.width << " x " << i.height << "\n" << list;
+    }
+    // Kept small all the same: the ink raster alone, uncompressed, would take 2 MiB.
+    EXPECT_LT(fs::file_size(submitted), 1u << 20);
+
+    // Fine enough that a stroke is many page pixels wide.
+    const fs::path png = root / "ink";
+    ASSERT_EQ(runCommand("pdftoppm -r 300 -png -singlefile " + shellQuoted(submitted.string()) +
+                         " " + shellQuoted(png.string()))
+                  .exitCode,
+              0);
+    const QImage page(QString::fromStdString(png.string() + ".png"));
+    ASSERT_FALSE(page.isNull());
+    keepForALook(submitted, "ink.pdf");
+    keepForALook(png.string() + ".png", "ink.png");
+    const QRect area = printedArea(page);
+    ASSERT_FALSE(area.isEmpty());
+    const double scale = area.width() / kClientSize.width();
+
+    for (const Stroke& s : strokes) {
+        const QPointF start = s.start + kSurfaceOrigin;
+        const StrokeFidelity f = strokeFidelity(
+            page, QPointF(area.left() + start.x() * scale, area.top() + start.y() * scale),
+            kLength * scale, kThickPen / 2 * scale, s.colour);
+        EXPECT_GE(f.columns, 0.9 * (kLength - kThickPen) * scale) << s.penButton;
+        EXPECT_LE(f.inside, 2) << s.penButton << ": the ink's colour is not pure";
+        EXPECT_LE(f.beside, 2) << s.penButton << ": the paper beside the ink is not white";
+    }
+}
 
 // A printer that is there but refuses the job: the pupil is told, and nothing is reported as
 // printed.
