@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fonts.h"
 
@@ -18,15 +19,51 @@ QColor toQColor(ws::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
+// Areas to repaint are worked out within this frame around the surface: P, and with it its
+// label and its lines, may be dragged any distance away, beyond what integer pixels hold.
+const QRectF kPaintBounds(-64, -64, ws::kSurfaceWidth + 128, ws::kSurfaceHeight + 128);
+
 // Room around a stroke for its width and for antialiasing.
 QRect strokeArea(QRectF shape, qreal penWidth) {
     const qreal m = penWidth / 2 + 2;
-    return shape.normalized().adjusted(-m, -m, m, m).toAlignedRect();
+    return shape.normalized().adjusted(-m, -m, m, m).intersected(kPaintBounds).toAlignedRect();
+}
+
+// The part of the line inside the frame (Liang–Barsky), or nothing.
+std::optional<QLineF> clipped(QLineF line, QRectF frame) {
+    const qreal dx = line.dx(), dy = line.dy();
+    qreal t0 = 0, t1 = 1;
+    const qreal p[4] = {-dx, dx, -dy, dy};
+    const qreal q[4] = {line.x1() - frame.left(), frame.right() - line.x1(),
+                        line.y1() - frame.top(), frame.bottom() - line.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return std::nullopt;
+            }
+        } else {
+            const qreal t = q[i] / p[i];
+            if (p[i] < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+        }
+    }
+    if (t0 > t1) {
+        return std::nullopt;
+    }
+    return QLineF(line.pointAt(t0), line.pointAt(t1));
 }
 
 // The pixels a line covers, as strips along it: a long diagonal line touches far less than
 // its bounding box, and each move of the figure repaints only what its lines touch.
-QRegion lineArea(QLineF line, qreal penWidth) {
+QRegion lineArea(QLineF whole, qreal penWidth) {
+    const std::optional<QLineF> visible = clipped(whole, kPaintBounds);
+    if (!visible) {
+        return {};
+    }
+    const QLineF line = *visible;
     constexpr qreal kStripLength = 48;
     const int strips = std::clamp(static_cast<int>(line.length() / kStripLength) + 1, 1, 64);
     QRegion area;
@@ -142,13 +179,21 @@ std::array<GamenSurface::Look, GamenSurface::kLookCount> GamenSurface::currentLo
         }
     };
     const auto text = [&](const ws::TextObject& t, const QFont& font, QRgb colour) {
+        const Look& before = shownLooks_[n];
         Look& look = looks[n++];
         if (t.visible && !t.caption.empty()) {
             look.text = QString::fromStdString(t.caption);
-            const QFontMetrics fm(font);
-            look.area = QRectF(t.left, t.top, fm.horizontalAdvance(look.text), fm.height())
-                            .toAlignedRect()
-                            .adjusted(-1, -1, 1, 1);
+            // Measuring a long name at every pointer move would cost more than the move.
+            if (look.text == before.text) {
+                look.textSize = before.textSize;
+            } else {
+                const QFontMetrics fm(font);
+                look.textSize = QSizeF(fm.horizontalAdvance(look.text), fm.height());
+            }
+            look.area = QRectF(QPointF(t.left, t.top), look.textSize)
+                            .adjusted(-1, -1, 1, 1)
+                            .intersected(kPaintBounds)
+                            .toAlignedRect();
             look.colour = colour;
         }
     };

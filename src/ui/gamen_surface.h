@@ -51,6 +51,7 @@ class GamenSurface : public QWidget {
         qreal lineWidth = 0;  // non-zero for a shown line, whose area is a set of strips
         QRgb colour = 0;
         QString text;
+        QSizeF textSize;
         friend bool operator==(const Look&, const Look&) = default;
     };
     static constexpr int kLookCount = 1 + 1 + 2 + 5 + 4 + 5 + 1;

@@ -240,4 +240,36 @@ TEST_F(ConstructionScenario, ThePupilBuildsAndMovesTheFigureWithTheMouse) {
     EXPECT_GT(cleared, 10);
 }
 
+// P may be dragged any distance, far beyond the screen; the window must stay whole and
+// repaint the figure when P comes back.
+TEST_F(ConstructionScenario, PDraggedFarBeyondTheScreenAndBack) {
+    click("Command4");
+    clickAt(QPointF(600, 300));
+    click("Command7");
+    clickAt(QPointF(775, 325));
+    click("Command9");
+    clickAt(QPointF(525, 75));
+    click("Command10");
+    ASSERT_EQ(st().stage, ws::Stage::figureDone);
+
+    press(QPointF(600, 300));
+    ASSERT_EQ(st().stage, ws::Stage::moveP);
+    for (const QPointF far : {QPointF(3e9, -3e9), QPointF(-3e9, 3e9), QPointF(5e6, 2e6)}) {
+        moveTo(far);
+        QApplication::processEvents();
+    }
+    moveTo(QPointF(600, 300));
+    release(QPointF(600, 300));
+    QApplication::processEvents();
+
+    EXPECT_EQ(st().stage, ws::Stage::figureDone);
+    // P moves by single-precision displacements, which lose pixels at such distances; it
+    // comes back near where it started.
+    ASSERT_NEAR(st().ptPX, 600, 300);
+    ASSERT_NEAR(st().ptPY, 300, 300);
+    const QImage shown = form->grab().toImage();
+    const QPointF p = QPointF(st().ptPX, st().ptPY) + QPointF(248, 56);
+    EXPECT_EQ(shown.pixelColor(p.toPoint()), QColor(255, 0, 0));  // P's marker is back
+}
+
 }  // namespace
