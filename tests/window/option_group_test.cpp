@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "support/qt_app.h"
+#include "ui/form1.h"
+
+namespace {
+
+using worksheet::testing::qtApp;
+
+class OptionGroup : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qtApp();
+        form = std::make_unique<ui::Form1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    QRadioButton* option(const char* name) {
+        return form->findChild<QRadioButton*>(QString::fromLatin1(name));
+    }
+    void click(const char* name) {
+        QTest::mouseClick(form->findChild<QAbstractButton*>(QString::fromLatin1(name)),
+                          Qt::LeftButton);
+    }
+
+    // The names of the option buttons that show a selection.
+    QStringList selected() const {
+        QStringList names;
+        for (QRadioButton* r : form->findChildren<QRadioButton*>()) {
+            if (r->isChecked())
+                names << r->objectName();
+        }
+        return names;
+    }
+
+    std::unique_ptr<ui::Form1> form;
+};
+
+TEST_F(OptionGroup, TheToolsMoveTheOneSelectionAndTheGroupNeverShowsTwo) {
+    click("Command3");  // メモ
+    EXPECT_EQ(selected(), QStringList{"Option1_0"});
+    EXPECT_TRUE(option("Option1_7")->isEnabled());
+    EXPECT_FALSE(option("Option2_0")->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton*>("Command3")->font().bold());
+
+    click("Option1_5");  // thick green
+    EXPECT_EQ(selected(), QStringList{"Option1_5"});
+    EXPECT_EQ(form->worksheet().state.penColor, 10);
+
+    click("Command5");  // 直線: the pen goes off, the mark moves to red of the line colours
+    EXPECT_EQ(selected(), QStringList{"Option2_0"});
+    EXPECT_FALSE(option("Option1_5")->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton*>("Command3")->font().bold());
+    EXPECT_TRUE(form->findChild<QPushButton*>("Command5")->font().bold());
+
+    click("Option1_2");  // disabled: ignored
+    EXPECT_EQ(selected(), QStringList{"Option2_0"});
+    EXPECT_EQ(form->worksheet().state.penColor, 10);
+
+    click("Option2_3");  // black lines
+    EXPECT_EQ(selected(), QStringList{"Option2_3"});
+    EXPECT_EQ(form->worksheet().state.lineColor, 0);
+}
+
+TEST_F(OptionGroup, APupilsTickOnACheckBoxReservesItsSlot) {
+    click("Check1_0");
+    EXPECT_TRUE(form->worksheet().controls.Check1[0].ticked);
+    click("Command5");
+    EXPECT_EQ(form->worksheet().state.lineSlot, 2);
+    click("Check1_0");
+    EXPECT_FALSE(form->worksheet().controls.Check1[0].ticked);
+}
+
+}  // namespace
