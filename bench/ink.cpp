@@ -167,20 +167,26 @@ void BM_PenMoveEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_PenMoveEvent);
 
-// Resident memory after 10 segments and after 1,000,000.
+// Resident memory after 10 segments, after 100,000 and after 1,000,000. The first repaints
+// of a fresh window still bring pages of Qt's paint machinery in; from then on the ink must
+// cost nothing more however much is drawn.
 void BM_ResidentMemory(benchmark::State& state) {
-    long after10 = 0, after1M = 0;
+    long after10 = 0, after100k = 0, after1M = 0;
     for (auto _ : state) {
         auto form = windowWithPen();
         Scribble scribble(4);
         drawSegments(*form, scribble, 10);
         after10 = residentKiB();
-        drawSegments(*form, scribble, 1'000'000 - 10);
+        drawSegments(*form, scribble, 100'000 - 10);
+        after100k = residentKiB();
+        drawSegments(*form, scribble, 1'000'000 - 100'000);
         after1M = residentKiB();
     }
     state.counters["rss_after_10_KiB"] = static_cast<double>(after10);
+    state.counters["rss_after_100k_KiB"] = static_cast<double>(after100k);
     state.counters["rss_after_1M_KiB"] = static_cast<double>(after1M);
     state.counters["growth_KiB"] = static_cast<double>(after1M - after10);
+    state.counters["growth_after_100k_KiB"] = static_cast<double>(after1M - after100k);
 }
 BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

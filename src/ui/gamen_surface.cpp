@@ -136,22 +136,39 @@ QImage GamenSurface::blankPicture() const {
 }
 
 void GamenSurface::drawSegment(QPointF from, QPointF to, QColor colour) {
-    {
-        QPainter p(&picture_);
-        p.setRenderHint(QPainter::Antialiasing);
-        // Round ends make the chain of short segments of a stroke join without gaps.
-        p.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(from, to);
+    if (!inkPainter_.isActive()) {
+        // One painter serves a whole run of strokes; beginning one per segment cost more
+        // than the segment and churned the heap.
+        inkPainter_.begin(&picture_);
+        inkPainter_.setRenderHint(QPainter::Antialiasing);
     }
+    // Round ends make the chain of short segments of a stroke join without gaps.
+    inkPainter_.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    inkPainter_.drawLine(from, to);
     update(strokeArea(QRectF(from, to), drawWidth_));
 }
 
+void GamenSurface::finishInk() {
+    if (inkPainter_.isActive()) {
+        inkPainter_.end();
+    }
+}
+
+QImage GamenSurface::inkImage() {
+    finishInk();
+    return picture_;
+}
+
 void GamenSurface::clearInk() {
+    finishInk();
     picture_ = background_;
     update();
 }
 
 void GamenSurface::keepPictureAsBackground() {
+    // The background shares the picture's pixels from here on; the painter must not go on
+    // writing into them.
+    finishInk();
     background_ = picture_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -29,7 +30,9 @@ class GamenSurface : public QWidget {
     void drawSegment(QPointF from, QPointF to, QColor colour);
     void clearInk();
     void keepPictureAsBackground();
-    const QImage& inkImage() const { return picture_; }
+    // The current picture, background and ink. A copy, taken with the ink painter closed, so
+    // that later strokes cannot reach into it.
+    QImage inkImage();
 
     // Repaints whatever scene objects changed since the last call, and only those areas.
     void sceneChanged();
@@ -60,11 +63,13 @@ class GamenSurface : public QWidget {
     static QRegion areaOf(const Look& look);
     void forward(PointerEvent kind, QMouseEvent* event, int buttons);
     QImage blankPicture() const;
+    void finishInk();
 
     const worksheet::Scene& scene_;
     PointerHandler pointerHandler_;
     QImage picture_;
     QImage background_;
+    QPainter inkPainter_;  // open on picture_ while strokes are drawn; after picture_
     int drawWidth_ = 3;
     bool printing_ = false;
     std::array<Look, kLookCount> shownLooks_{};
