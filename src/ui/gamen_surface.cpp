@@ -88,26 +88,6 @@ int shiftValue(Qt::KeyboardModifiers m) {
            (m & Qt::AltModifier ? 4 : 0);
 }
 
-// Whether any of the rectangles touches the outline of the circle. Stroking the whole circle
-// costs more than the rest of a typical repaint, which mostly lies off its outline.
-bool ringMeets(const ws::ShapeObject& circle, const QRegion& region) {
-    const qreal rx = circle.width / 2, ry = circle.height / 2;
-    const qreal cx = circle.left + rx, cy = circle.top + ry;
-    const qreal margin = ws::kCircleWidth / 2.0 + 2;
-    const qreal outer = std::max(rx, ry) + margin;
-    const qreal inner = std::min(rx, ry) - margin;
-    for (const QRect& r : region) {
-        const qreal nx = std::clamp<qreal>(cx, r.left(), r.right() + 1) - cx;
-        const qreal ny = std::clamp<qreal>(cy, r.top(), r.bottom() + 1) - cy;
-        const qreal fx = std::max(std::abs(r.left() - cx), std::abs(r.right() + 1 - cx));
-        const qreal fy = std::max(std::abs(r.top() - cy), std::abs(r.bottom() + 1 - cy));
-        if (nx * nx + ny * ny <= outer * outer && fx * fx + fy * fy >= inner * inner) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 GamenSurface::GamenSurface(const ws::Scene& scene, QWidget* parent)
@@ -248,6 +228,42 @@ void GamenSurface::sceneChanged() {
     }
 }
 
+void GamenSurface::drawCircle(QPainter& p, const QRegion& exposed) {
+    const ws::ShapeObject& circle = scene_.Shape2;
+    const QRectF bounds(circle.left, circle.top, circle.width, circle.height);
+    const QPen pen(toQColor(ws::kCircleColour), ws::kCircleWidth);
+    if (printing_) {
+        // On paper the circle is vector drawing, crisp at the printer's resolution.
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(bounds);
+        return;
+    }
+    // Stroking the whole circle at every repaint cost more than the rest of a move of the
+    // figure; its picture is made once and only the exposed parts of it are blended in.
+    const QRect area = strokeArea(bounds, ws::kCircleWidth);
+    const qreal dpr = devicePixelRatioF();
+    if (ring_.isNull() || ringBounds_ != bounds || ring_.devicePixelRatio() != dpr) {
+        ring_ = QImage(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        ring_.setDevicePixelRatio(dpr);
+        ring_.fill(Qt::transparent);
+        QPainter rp(&ring_);
+        rp.setRenderHint(QPainter::Antialiasing);
+        rp.translate(-area.topLeft());
+        rp.setPen(pen);
+        rp.setBrush(Qt::NoBrush);
+        rp.drawEllipse(bounds);
+        ringBounds_ = bounds;
+    }
+    for (const QRect& r : exposed) {
+        const QRect part = r & area;
+        if (!part.isEmpty()) {
+            const QPointF local = QPointF(part.topLeft() - area.topLeft()) * dpr;
+            p.drawImage(QRectF(part), ring_, QRectF(local, QSizeF(part.size()) * dpr));
+        }
+    }
+}
+
 void GamenSurface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // Only the exposed rectangles of the ink are copied: a move of the figure exposes thin
@@ -265,17 +281,18 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    const ws::ShapeObject& circle = scene_.Shape2;
-    if (circle.visible && ringMeets(circle, event->region())) {
-        p.setPen(QPen(toQColor(ws::kCircleColour), ws::kCircleWidth));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(circle.left, circle.top, circle.width, circle.height));
+    if (scene_.Shape2.visible) {
+        drawCircle(p, event->region());
     }
 
-    const auto drawLine = [&p](const ws::LineObject& l, int width) {
-        if (l.visible) {
+    // Objects wholly outside the exposed area are not drawn at all: clipping would throw their
+    // pixels away, but only after the costly stroking.
+    const QRegion& exposed = event->region();
+    const auto drawLine = [&](const ws::LineObject& l, int width) {
+        const QLineF line = lineOf(l);
+        if (l.visible && exposed.intersects(strokeArea(QRectF(line.p1(), line.p2()), width))) {
             p.setPen(QPen(toQColor(l.colour), width, Qt::SolidLine, Qt::FlatCap));
-            p.drawLine(lineOf(l));
+            p.drawLine(line);
         }
     };
     for (const ws::LineObject& l : scene_.Line1)
@@ -283,11 +300,12 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
     for (const ws::LineObject& l : scene_.Line4)
         drawLine(l, ws::kStraightLineWidth);
 
-    const auto drawMarker = [&p](const ws::ShapeObject& s, QColor fill, QColor outline) {
-        if (s.visible) {
+    const auto drawMarker = [&](const ws::ShapeObject& s, QColor fill, QColor outline) {
+        const QRectF box(s.left, s.top, s.width, s.height);
+        if (s.visible && exposed.intersects(strokeArea(box, 1))) {
             p.setPen(QPen(outline, 1));
             p.setBrush(fill);
-            p.drawEllipse(QRectF(s.left + 0.5, s.top + 0.5, s.width - 1, s.height - 1));
+            p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
         }
     };
     drawMarker(scene_.Shape4, toQColor(ws::kMarkerPColour), toQColor(ws::kMarkerPColour));
@@ -295,14 +313,17 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
         drawMarker(s, toQColor(ws::kMarkerAcColour), palette().color(QPalette::WindowText));
     }
 
-    const auto drawText = [&p](const ws::TextObject& t, const QFont& font, QColor ink,
-                               QColor paper) {
+    const auto drawText = [&](const ws::TextObject& t, const QFont& font, QColor ink,
+                              QColor paper) {
         if (!t.visible || t.caption.empty()) {
             return;
         }
         const QString caption = QString::fromStdString(t.caption);
         const QFontMetrics fm(font);
         const QRectF box(t.left, t.top, fm.horizontalAdvance(caption), fm.height());
+        if (!exposed.intersects(strokeArea(box, 1))) {
+            return;
+        }
         p.fillRect(box, paper);
         p.setFont(font);
         p.setPen(ink);

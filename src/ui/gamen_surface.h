@@ -64,11 +64,14 @@ class GamenSurface : public QWidget {
     void forward(PointerEvent kind, QMouseEvent* event, int buttons);
     QImage blankPicture() const;
     void finishInk();
+    void drawCircle(QPainter& p, const QRegion& exposed);
 
     const worksheet::Scene& scene_;
     PointerHandler pointerHandler_;
     QImage picture_;
     QImage background_;
+    QImage ring_;  // the circle's outline, drawn once for ringBounds_
+    QRectF ringBounds_;
     QPainter inkPainter_;  // open on picture_ while strokes are drawn; after picture_
     int drawWidth_ = 3;
     bool printing_ = false;
