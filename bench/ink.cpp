@@ -3,6 +3,7 @@
 // the surface's size, so neither may depend on how much has been drawn.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -56,8 +57,10 @@ class Scribble {
 void drawSegments(ui::Form1& form, Scribble& scribble, long count) {
     for (long i = 0; i < count; ++i) {
         scribble.draw(form.worksheet());
-        if (i % 1000 == 999) {
-            QApplication::processEvents();  // the event loop runs the pending partial repaints
+        // A pupil's stroke is repainted after every pointer move; letting thousands of
+        // segments pile up in one pending repaint would measure a region no pupil makes.
+        if (i % 10 == 9) {
+            QApplication::processEvents();
         }
     }
     QApplication::processEvents();
@@ -88,6 +91,36 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+// Resident memory after 10 segments, after 100,000 and after 1,000,000. The first repaints of
+// a fresh window still bring pages of Qt's paint machinery in; from then on the ink must cost
+// nothing more however much is drawn. The allocator keeps some freed pages resident as the
+// heap churns; "held" figures are read after handing those back (malloc_trim), so they show
+// what the program itself keeps. Runs first, before other windows are made and dropped.
+void BM_ResidentMemory(benchmark::State& state) {
+    long raw10 = 0, raw100k = 0, raw1M = 0, held10 = 0, held100k = 0, held1M = 0;
+    const auto read = [](long& raw, long& held) {
+        raw = residentKiB();
+        malloc_trim(0);
+        held = residentKiB();
+    };
+    for (auto _ : state) {
+        auto form = windowWithPen();
+        Scribble scribble(4);
+        drawSegments(*form, scribble, 10);
+        read(raw10, held10);
+        drawSegments(*form, scribble, 100'000 - 10);
+        read(raw100k, held100k);
+        drawSegments(*form, scribble, 1'000'000 - 100'000);
+        read(raw1M, held1M);
+    }
+    state.counters["rss_after_10_KiB"] = static_cast<double>(raw10);
+    state.counters["rss_after_1M_KiB"] = static_cast<double>(raw1M);
+    state.counters["growth_KiB"] = static_cast<double>(raw1M - raw10);
+    state.counters["held_growth_KiB"] = static_cast<double>(held1M - held10);
+    state.counters["held_growth_after_100k_KiB"] = static_cast<double>(held1M - held100k);
+}
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A full repaint of the surface (ink raster plus every object), after state.range(0)
 // segments of ink.
@@ -166,29 +199,6 @@ void BM_PenMoveEvent(benchmark::State& state) {
     send(QEvent::MouseButtonRelease, {500, 300}, Qt::LeftButton, Qt::NoButton);
 }
 BENCHMARK(BM_PenMoveEvent);
-
-// Resident memory after 10 segments, after 100,000 and after 1,000,000. The first repaints
-// of a fresh window still bring pages of Qt's paint machinery in; from then on the ink must
-// cost nothing more however much is drawn.
-void BM_ResidentMemory(benchmark::State& state) {
-    long after10 = 0, after100k = 0, after1M = 0;
-    for (auto _ : state) {
-        auto form = windowWithPen();
-        Scribble scribble(4);
-        drawSegments(*form, scribble, 10);
-        after10 = residentKiB();
-        drawSegments(*form, scribble, 100'000 - 10);
-        after100k = residentKiB();
-        drawSegments(*form, scribble, 1'000'000 - 100'000);
-        after1M = residentKiB();
-    }
-    state.counters["rss_after_10_KiB"] = static_cast<double>(after10);
-    state.counters["rss_after_100k_KiB"] = static_cast<double>(after100k);
-    state.counters["rss_after_1M_KiB"] = static_cast<double>(after1M);
-    state.counters["growth_KiB"] = static_cast<double>(after1M - after10);
-    state.counters["growth_after_100k_KiB"] = static_cast<double>(after1M - after100k);
-}
-BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
