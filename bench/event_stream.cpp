@@ -18,12 +18,7 @@ void BM_RandomEventStream(benchmark::State& state) {
         form1Load(ws);
         EventGenerator generator(20261221);
         for (int i = 0; i < count; ++i) {
-            const Event e = generator.next(ws);
-            const int before = ws.state.stage;
-            deliver(ws, platform, e);
-            const bool dragged = e.kind == Event::Kind::move &&
-                                 (before == 3 || before == 6 || before == 9 || before >= 11);
-            breaches += brokenInvariant(ws, dragged ? before : 0) ? 1 : 0;
+            breaches += deliverAndCheck(ws, platform, generator.next(ws)) ? 1 : 0;
         }
         benchmark::DoNotOptimize(ws.state);
     }

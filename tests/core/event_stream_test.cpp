@@ -20,12 +20,8 @@ void runStream(std::uint64_t seed, int count) {
     std::array<int, 14> visits{};
     for (int i = 0; i < count; ++i) {
         events.push_back(generator.next(ws));
-        const int before = ws.state.stage;
-        ++visits[static_cast<std::size_t>(before) % visits.size()];
-        deliver(ws, platform, events.back());
-        const bool dragged = events.back().kind == Event::Kind::move &&
-                             (before == 3 || before == 6 || before == 9 || before >= 11);
-        if (const auto rule = brokenInvariant(ws, dragged ? before : 0)) {
+        ++visits[static_cast<std::size_t>(ws.state.stage) % visits.size()];
+        if (const auto rule = deliverAndCheck(ws, platform, events.back())) {
             const std::vector<Event> shortest = shrink(events, *rule);
             std::string steps;
             for (const Event& e : shortest)
@@ -50,6 +46,43 @@ TEST(EventStream, MoreSeedsKeepEveryInvariant) {
         SCOPED_TRACE(seed);
         runStream(seed, 20'000);
     }
+}
+
+// The shrinker, on a rule made to break: "the figure is never finished". Of a long random
+// stream that finishes it, only four events are needed, and the window allows no fewer: ①
+// (which enables ②), a press that places P (② refuses P at (0, 0)), ② (which enables ③), ③.
+std::optional<std::string> figureNeverFinished(const Worksheet& ws, int) {
+    if (ws.state.stage == 10)
+        return std::string("figure finished");
+    return std::nullopt;
+}
+
+TEST(EventStream, TheShrinkerKeepsOnlyTheEventsThatBreakTheRule) {
+    RecordingPlatform platform;
+    Worksheet ws{platform};
+    form1Load(ws);
+    EventGenerator generator(7);
+    std::vector<Event> events;
+    for (int i = 0; i < 200'000; ++i) {
+        events.push_back(generator.next(ws));
+        if (deliverAndCheck(ws, platform, events.back(), figureNeverFinished))
+            break;
+    }
+    ASSERT_EQ(ws.state.stage, 10) << "the stream never finished a figure";
+    ASSERT_GT(events.size(), 20u);
+
+    const std::vector<Event> shortest = shrink(events, "figure finished", figureNeverFinished);
+
+    // ①, a press that places P, ② and ③: four events, in that order.
+    ASSERT_EQ(shortest.size(), 4u);
+    EXPECT_EQ(shortest[0].kind, Event::Kind::command);
+    EXPECT_EQ(shortest[0].value, 4);
+    EXPECT_EQ(shortest[1].kind, Event::Kind::press);
+    EXPECT_EQ(shortest[2].value, 7);
+    EXPECT_EQ(shortest[3].value, 10);
+    const std::optional<Breach> b = replay(shortest, figureNeverFinished);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->index, 3u);
 }
 
 }  // namespace

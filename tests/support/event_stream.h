@@ -80,6 +80,12 @@ inline void deliver(Worksheet& ws, RecordingPlatform& platform, const Event& e) 
             static constexpr Handler handlers[] = {
                 command1Click, command2Click, command3Click, command4Click, command5Click,
                 command6Click, command7Click, command8Click, command9Click, command10Click};
+            // As in the window, a hidden or disabled button gets no click; a shortened
+            // sequence may hold clicks that its own order no longer allows.
+            const CommandButton& button = commandButton(ws.controls, e.value);
+            if (!button.enabled || !button.visible) {
+                break;
+            }
             if (e.value == 6) {
                 applyPrintAnswer(platform, e.answer);
             }
@@ -273,23 +279,34 @@ inline std::optional<std::string> brokenInvariant(const Worksheet& ws, int dragS
     return std::nullopt;
 }
 
-// Runs events on a fresh worksheet; returns the index of the first event after which an
-// invariant breaks, with the rule, or nothing.
+// A rule checked after every event; dragStage is the stage of a move that dragged a point.
+using Invariant = std::optional<std::string> (*)(const Worksheet& ws, int dragStage);
+
+// Delivers one event and checks the rule after it.
+inline std::optional<std::string> deliverAndCheck(Worksheet& ws, RecordingPlatform& platform,
+                                                  const Event& e,
+                                                  Invariant invariant = brokenInvariant) {
+    const int before = ws.state.stage;
+    deliver(ws, platform, e);
+    const bool dragged =
+        e.kind == Event::Kind::move && (before == 3 || before == 6 || before == 9 || before >= 11);
+    return invariant(ws, dragged ? before : 0);
+}
+
+// Runs events on a fresh worksheet; returns the index of the first event after which the
+// rule breaks, with the rule's words, or nothing.
 struct Breach {
     std::size_t index;
     std::string rule;
 };
 
-inline std::optional<Breach> replay(const std::vector<Event>& events) {
+inline std::optional<Breach> replay(const std::vector<Event>& events,
+                                    Invariant invariant = brokenInvariant) {
     RecordingPlatform platform;
     Worksheet ws{platform};
     form1Load(ws);
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const int before = ws.state.stage;
-        deliver(ws, platform, events[i]);
-        const bool dragged = events[i].kind == Event::Kind::move &&
-                             (before == 3 || before == 6 || before == 9 || before >= 11);
-        if (auto rule = brokenInvariant(ws, dragged ? before : 0)) {
+        if (auto rule = deliverAndCheck(ws, platform, events[i], invariant)) {
             return Breach{i, *rule};
         }
     }
@@ -298,12 +315,13 @@ inline std::optional<Breach> replay(const std::vector<Event>& events) {
 
 // Cuts a failing sequence down to a short one that still breaks the same rule: drops chunks
 // of events while the failure stays, halving the chunk size down to single events.
-inline std::vector<Event> shrink(std::vector<Event> events, const std::string& rule) {
+inline std::vector<Event> shrink(std::vector<Event> events, const std::string& rule,
+                                 Invariant invariant = brokenInvariant) {
     for (std::size_t chunk = events.size() / 2; chunk >= 1; chunk /= 2) {
         for (std::size_t start = 0; start + chunk <= events.size();) {
             std::vector<Event> shorter(events.begin(), events.begin() + start);
             shorter.insert(shorter.end(), events.begin() + start + chunk, events.end());
-            const std::optional<Breach> b = replay(shorter);
+            const std::optional<Breach> b = replay(shorter, invariant);
             if (b && b->rule == rule) {
                 shorter.resize(b->index + 1);
                 events = std::move(shorter);
