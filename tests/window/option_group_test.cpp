@@ -76,4 +76,23 @@ TEST_F(OptionGroup, APupilsTickOnACheckBoxReservesItsSlot) {
     EXPECT_FALSE(form->worksheet().controls.Check1[0].ticked);
 }
 
+// Arrow keys move the selection within the group, as the keyboard's way to click.
+TEST_F(OptionGroup, ArrowKeysMoveTheSelectionAsClicksDo) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    click("Command3");  // メモ: thin red selected and focused next
+    option("Option1_0")->setFocus();
+    QTest::keyClick(option("Option1_0"), Qt::Key_Right);
+    const QStringList shown = selected();
+    ASSERT_EQ(shown.size(), 1);
+    const worksheet::Controls& c = form->worksheet().controls;
+    ASSERT_TRUE(c.selectedOption.has_value());
+    const QString inCore =
+        QStringLiteral("Option%1_%2")
+            .arg(c.selectedOption->array == worksheet::OptionId::Array::Option1 ? 1 : 2)
+            .arg(c.selectedOption->index);
+    EXPECT_EQ(shown.front(), inCore);
+    EXPECT_NE(inCore, "Option1_0");
+}
+
 }  // namespace
