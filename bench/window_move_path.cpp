@@ -9,34 +9,13 @@
 
 #include "construction/stage.h"
 #include "support/qt_app.h"
+#include "support/surface_pointer.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
 
 namespace {
 
-class Pointer {
-  public:
-    explicit Pointer(QWidget* surface) : surface_(surface) {}
-
-    void press(QPointF at) {
-        held_ |= Qt::LeftButton;
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
-    }
-    void release(QPointF at) {
-        held_ &= ~Qt::MouseButtons(Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at, Qt::LeftButton);
-    }
-    void moveTo(QPointF at) { send(QEvent::MouseMove, at, Qt::NoButton); }
-
-  private:
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button) {
-        QMouseEvent event(type, at, surface_->mapToGlobal(at), button, held_, Qt::NoModifier);
-        QApplication::sendEvent(surface_, &event);
-    }
-
-    QWidget* surface_;
-    Qt::MouseButtons held_;
-};
+using Pointer = worksheet::testing::SurfacePointer;
 
 // Counts the paint events of the surface, to show that each move was painted.
 class PaintCounter : public QObject {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/surface_pointer.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
 
@@ -110,26 +111,15 @@ struct ModalAnswerer {
     QTimer timer_;
 };
 
-inline void sendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button,
-                      Qt::MouseButtons held, QPointF at) {
-    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 // A stroke of the memo pen through the given surface points, as the pupil drags it.
 inline void dragStroke(ui::Form1& form, const std::vector<QPointF>& points) {
-    QWidget* surface = form.gamen();
-    sendMouse(surface, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, points.front());
-    for (const QPointF& p : points) {
-        sendMouse(surface, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, p);
-    }
-    sendMouse(surface, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, points.back());
+    worksheet::testing::SurfacePointer(form.gamen()).stroke(points, 1e9);  // one move a point
 }
 
 inline void rightClick(ui::Form1& form, QPointF at) {
-    QWidget* surface = form.gamen();
-    sendMouse(surface, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, at);
-    sendMouse(surface, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, at);
+    worksheet::testing::SurfacePointer pointer(form.gamen());
+    pointer.press(at, Qt::RightButton);
+    pointer.release(at, Qt::RightButton);
 }
 
 inline std::vector<QPointF> horizontalStroke(QPointF from, double length) {

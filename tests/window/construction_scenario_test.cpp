@@ -10,68 +10,34 @@
 
 #include "construction/geometry.h"
 #include "construction/stage.h"
-#include "support/qt_app.h"
+#include "support/shown_window.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
 
 namespace {
 
 namespace ws = worksheet;
-using worksheet::testing::qtApp;
 
 constexpr double kTwoDecimals = 0.005;
 
-class ConstructionScenario : public ::testing::Test {
+class ConstructionScenario : public worksheet::testing::ShownWindow {
   protected:
-    void SetUp() override {
-        qtApp();
-        form = std::make_unique<ui::Form1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
     ws::Worksheet& sheet() { return form->worksheet(); }
     const ws::WorksheetState& st() { return form->worksheet().state; }
     const ws::Scene& scene() { return form->worksheet().scene; }
 
+    // Only a button the pupil can use now.
     void click(const char* name) {
         auto* b = form->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(b, nullptr) << name;
         ASSERT_TRUE(b->isEnabled() && b->isVisible()) << name;
-        b->click();
+        ShownWindow::click(name);
     }
-
-    // Real mouse events on the surface, carrying the held buttons as a real pointer does.
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button) {
-        auto* g = form->gamen();
-        QMouseEvent event(type, at, g->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(g, &event);
-    }
-    void press(QPointF at) {
-        held |= Qt::LeftButton;
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
-    }
-    void moveTo(QPointF at) { send(QEvent::MouseMove, at, Qt::NoButton); }
-    void release(QPointF at) {
-        held &= ~Qt::MouseButtons(Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at, Qt::LeftButton);
-    }
-    void clickAt(QPointF at) {
-        press(at);
-        release(at);
-    }
-    // Press, move in whole-pixel steps of a few pixels as a real pointer reports them, release.
-    void drag(QPoint from, QPoint to) {
-        press(from);
-        const int steps = std::max(1, static_cast<int>(QLineF(from, to).length() / 6));
-        for (int s = 1; s <= steps; ++s) {
-            moveTo(from + (to - from) * s / steps);
-        }
-        release(to);
-    }
-
-    std::unique_ptr<ui::Form1> form;
-    Qt::MouseButtons held;
+    void press(QPointF at) { pointer->press(at); }
+    void moveTo(QPointF at) { pointer->moveTo(at); }
+    void release(QPointF at) { pointer->release(at); }
+    void clickAt(QPointF at) { pointer->click(at); }
+    void drag(QPoint from, QPoint to) { pointer->drag(from, to); }
 };
 
 bool dark(QColor c) {

@@ -1,37 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QTest>
-#include <cmath>
-
-#include "support/qt_app.h"
-#include "ui/form1.h"
-#include "ui/gamen_surface.h"
+#include "support/shown_window.h"
 
 namespace {
 
 // A screen of twice the density, set before the application starts.
 const bool kDoubleDensity = qputenv("QT_SCALE_FACTOR", "2");
 
-using worksheet::testing::qtApp;
-
-class HighDensity : public ::testing::Test {
+class HighDensity : public worksheet::testing::ShownWindow {
   protected:
     void SetUp() override {
         ASSERT_TRUE(kDoubleDensity);
-        qtApp();
-        form = std::make_unique<ui::Form1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ShownWindow::SetUp();
     }
-
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, form->gamen()->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(form->gamen(), &event);
-    }
-
-    std::unique_ptr<ui::Form1> form;
 };
 
 // The layout keeps its pixels of 96 dpi; the picture has twice as many device pixels, with
@@ -47,10 +28,8 @@ TEST_F(HighDensity, TheWindowScalesAndDrawsAtTheScreensResolution) {
     }
     EXPECT_EQ(shown.pixelColor((248 + 775) * 2 + 6, (56 + 325) * 2), QColor(Qt::white));
 
-    form->findChild<QPushButton*>("Command3")->click();  // メモ: thin red, 3 px
-    send(QEvent::MouseButtonPress, {100, 500}, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, {200, 500}, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, {200, 500}, Qt::LeftButton, Qt::NoButton);
+    click("Command3");  // メモ: thin red, 3 px
+    pointer->stroke({{100, 500}, {200, 500}});
     const QImage ink = form->gamen()->inkImage();
     ASSERT_EQ(ink.size(), QSize(2188, 1276));
     // 3 px of the layout are 6 device pixels: pure red across the middle four.

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "support/qt_app.h"
+#include "support/shown_window.h"
 #include "ui/form1.h"
 #include "ui/form1_layout.h"
 #include "ui/gamen_surface.h"
@@ -23,8 +23,6 @@ void PrintTo(const QColor& c, std::ostream* os) {
 
 namespace {
 
-using worksheet::testing::qtApp;
-
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kBlue(0, 0, 255);
@@ -34,51 +32,16 @@ const QColor kBlack(0, 0, 0);
 // Where the surface lies in the window's client area.
 const QPoint kSurfaceOrigin(248, 56);
 
-class Ink : public ::testing::Test {
+class Ink : public worksheet::testing::ShownWindow {
   protected:
-    void SetUp() override {
-        qtApp();
-        form = std::make_unique<ui::Form1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
     ui::GamenSurface* gamen() const { return form->gamen(); }
 
-    template <typename W>
-    void click(const char* name) {
-        W* w = form->findChild<W*>(QString::fromLatin1(name));
-        ASSERT_NE(w, nullptr) << name;
-        w->click();
-    }
-
-    // Real mouse events on the surface, with the button state that a held button reports.
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, gamen()->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(gamen(), &event);
-    }
-    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
-        held |= button;
-        send(QEvent::MouseButtonPress, at, button, held);
-    }
-    void moveTo(QPointF at) { send(QEvent::MouseMove, at, Qt::NoButton, held); }
+    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton) { pointer->press(at, button); }
+    void moveTo(QPointF at) { pointer->moveTo(at); }
     void release(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
-        held &= ~Qt::MouseButtons(button);
-        send(QEvent::MouseButtonRelease, at, button, held);
+        pointer->release(at, button);
     }
-    // A stroke through the points, in steps of a few pixels as a real pointer reports them.
-    void stroke(const std::vector<QPointF>& path) {
-        press(path.front());
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            const QPointF from = path[i - 1];
-            const QPointF to = path[i];
-            const int steps = std::max(1, static_cast<int>(QLineF(from, to).length() / 7));
-            for (int s = 1; s <= steps; ++s) {
-                moveTo(from + (to - from) * s / steps);
-            }
-        }
-        release(path.back());
-    }
+    void stroke(const std::vector<QPointF>& path) { pointer->stroke(path, 7); }
 
     QColor ink(QPoint p) const { return gamen()->inkImage().pixelColor(p); }
 
@@ -93,9 +56,6 @@ class Ink : public ::testing::Test {
         QApplication::processEvents();
         return form->screen()->grabWindow(form->winId()).toImage();
     }
-
-    std::unique_ptr<ui::Form1> form;
-    Qt::MouseButtons held;
 };
 
 double distanceToSegment(QPointF p, QPointF a, QPointF b) {
@@ -151,11 +111,11 @@ TEST_F(Ink, AStrokeInksAlongItsPathOnlyInThePensColourAndWidth) {
         {"Option1_0", kRed, 3}, {"Option1_1", kGreen, 3}, {"Option1_2", kBlue, 3},
         {"Option1_4", kRed, 6}, {"Option1_5", kGreen, 6}, {"Option1_6", kBlue, 6},
     };
-    click<QPushButton>("Command3");
+    click("Command3");
     int row = 0;
     for (const Pen& pen : pens) {
         SCOPED_TRACE(pen.button);
-        click<QRadioButton>(pen.button);
+        click(pen.button);
         const qreal y = 40 + 40 * row++;
         const std::vector<QPointF> path = {{60, y}, {200, y + 10}, {330, y}};
         stroke(path);
@@ -169,10 +129,10 @@ TEST_F(Ink, AStrokeInksAlongItsPathOnlyInThePensColourAndWidth) {
 }
 
 TEST_F(Ink, AThickStrokeWithASharpTurnLeavesNoGap) {
-    click<QPushButton>("Command3");
+    click("Command3");
     for (const char* button : {"Option1_4", "Option1_6"}) {
         SCOPED_TRACE(button);
-        click<QRadioButton>(button);
+        click(button);
         const QColor colour = QString(button) == "Option1_4" ? kRed : kBlue;
         const qreal y = QString(button) == "Option1_4" ? 100 : 400;
         // Out to the right and straight back at a narrow angle, in single long segments, so
@@ -196,7 +156,7 @@ TEST_F(Ink, TheEraserRemovesInkButNotTheCircleOrAFigureLine) {
     ws.scene.Line1[0] = {600, 100, 600, 600, worksheet::kBlack, true};
     form->refresh();
 
-    click<QPushButton>("Command3");
+    click("Command3");
     const std::vector<QPointF> path = {{550, 325}, {850, 325}};  // across the line and the circle
     stroke(path);
     const QImage inked = window();
@@ -207,7 +167,7 @@ TEST_F(Ink, TheEraserRemovesInkButNotTheCircleOrAFigureLine) {
     for (const char* eraser : {"Option1_3", "Option1_7"}) {
         SCOPED_TRACE(eraser);
         stroke(path);  // the first round leaves red paths for the second to erase
-        click<QRadioButton>(eraser);
+        click(eraser);
         stroke(path);
         const QImage erased = window();
         for (int x : {560, 580, 650, 700, 820, 840}) {
@@ -217,7 +177,7 @@ TEST_F(Ink, TheEraserRemovesInkButNotTheCircleOrAFigureLine) {
         EXPECT_EQ(onSurface(erased, {600, 325}), kBlack);
         EXPECT_EQ(onSurface(erased, {775, 325}), kBlack);
         EXPECT_EQ(onSurface(erased, {600, 200}), kBlack);  // the line's other parts untouched
-        click<QRadioButton>("Option1_0");
+        click("Option1_0");
     }
 }
 
@@ -230,13 +190,13 @@ TEST_F(Ink, ARightPressClearsTheInkAndLeavesLinesFigureAndLabels) {
     form->refresh();
 
     // A blue straight line, then red ink across everything.
-    click<QPushButton>("Command5");
-    click<QRadioButton>("Option2_2");
+    click("Command5");
+    click("Option2_2");
     press({100, 300});
     moveTo({300, 300});
     moveTo({500, 300});
     release({500, 300});
-    click<QPushButton>("Command3");
+    click("Command3");
     stroke({{50, 200}, {950, 600}});
     stroke({{880, 80}, {960, 160}});
     ASSERT_EQ(ink({500, 400}), kRed);
@@ -262,7 +222,7 @@ TEST_F(Ink, ARightPressClearsTheInkAndLeavesLinesFigureAndLabels) {
 }
 
 TEST_F(Ink, AStraightLineShowsWhileStretchedAndWhereReleased) {
-    click<QPushButton>("Command5");
+    click("Command5");
     press({100, 100});
     moveTo({300, 100});
     QImage onScreen = screen();
@@ -285,7 +245,7 @@ TEST_F(Ink, AStraightLineShowsWhileStretchedAndWhereReleased) {
 }
 
 TEST_F(Ink, PenSegmentsReachTheScreenThroughPartialRepaints) {
-    click<QPushButton>("Command3");
+    click("Command3");
     (void)screen();
     press({100, 600});
     for (int x = 105; x <= 500; x += 5)

@@ -4,20 +4,14 @@
 #include <QTest>
 
 #include "construction/stage.h"
-#include "support/qt_app.h"
-#include "ui/form1.h"
-#include "ui/gamen_surface.h"
+#include "support/shown_window.h"
 
 namespace {
 
-using worksheet::testing::qtApp;
-
-class Keyboard : public ::testing::Test {
+class Keyboard : public worksheet::testing::ShownWindow {
   protected:
     void SetUp() override {
-        qtApp();
-        form = std::make_unique<ui::Form1>();
-        form->show();
+        ShownWindow::SetUp();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         form->gamen()->setFocus();
@@ -27,8 +21,6 @@ class Keyboard : public ::testing::Test {
         QWidget* w = QApplication::focusWidget();
         return w != nullptr ? w->objectName() : QString();
     }
-
-    std::unique_ptr<ui::Form1> form;
 };
 
 TEST_F(Keyboard, TabWalksTheEnabledControlsInTheOrderOfTheLayout) {

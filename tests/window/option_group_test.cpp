@@ -4,28 +4,14 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "support/qt_app.h"
-#include "ui/form1.h"
+#include "support/shown_window.h"
 
 namespace {
 
-using worksheet::testing::qtApp;
-
-class OptionGroup : public ::testing::Test {
+class OptionGroup : public worksheet::testing::ShownWindow {
   protected:
-    void SetUp() override {
-        qtApp();
-        form = std::make_unique<ui::Form1>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
     QRadioButton* option(const char* name) {
         return form->findChild<QRadioButton*>(QString::fromLatin1(name));
-    }
-    void click(const char* name) {
-        QTest::mouseClick(form->findChild<QAbstractButton*>(QString::fromLatin1(name)),
-                          Qt::LeftButton);
     }
 
     // The names of the option buttons that show a selection.
@@ -37,8 +23,6 @@ class OptionGroup : public ::testing::Test {
         }
         return names;
     }
-
-    std::unique_ptr<ui::Form1> form;
 };
 
 TEST_F(OptionGroup, TheToolsMoveTheOneSelectionAndTheGroupNeverShowsTwo) {
