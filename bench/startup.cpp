@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/application.h"
 #include "ui/form1.h"
 
 extern char** environ;
@@ -69,7 +70,7 @@ int runChild(const std::string& which, int argc, char** argv) {
     FirstFrame probe;
     std::unique_ptr<QWidget> window;
     if (which == "worksheet") {
-        ui::installFontSubstitutes();
+        ui::prepareApplication(app);
         window = std::make_unique<ui::Form1>();
     } else {
         window = std::make_unique<QWidget>();

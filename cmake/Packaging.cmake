@@ -64,8 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # Adds the exact library versions of the build machine (libc6, libstdc++6, Qt) where
 # dpkg-shlibdeps is installed; without it the list above stands alone.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Native Wayland windows instead of XWayland; a local print server for a printer on this machine.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Recommended: native Wayland windows instead of XWayland, and Japanese buttons in the
+# worksheet's boxes ("キャンセル"). Suggested: a local print server for a printer on this machine.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 
 # `make package_source`: the sources without the build folders that sit in the tree.

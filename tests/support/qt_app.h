@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "ui/fonts.h"
+#include "ui/application.h"
 
 namespace worksheet::testing {
 
@@ -15,7 +15,7 @@ inline QApplication& qtApp() {
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* a = new QApplication(argc, argv);
-        ui::installFontSubstitutes();
+        ui::prepareApplication(*a);
         return a;
     }();
     return *app;
