@@ -36,12 +36,12 @@ QStringList buttonTexts(QWidget* box) {
     return texts;
 }
 
-class Boxes : public worksheet::testing::ShownWindow {
+class QtPlatformOperations : public worksheet::testing::ShownWindow {
   protected:
     worksheet::Platform& platform() { return form->worksheet().platform; }
 };
 
-TEST_F(Boxes, TheInputBoxShowsItsPromptOnLinesAndAnswersAsTyped) {
+TEST_F(QtPlatformOperations, TheInputBoxShowsItsPromptOnLinesAndAnswersAsTyped) {
     whenModal([](QWidget* modal) {
         auto* input = qobject_cast<QInputDialog*>(modal);
         ASSERT_NE(input, nullptr);
@@ -64,7 +64,7 @@ TEST_F(Boxes, TheInputBoxShowsItsPromptOnLinesAndAnswersAsTyped) {
     EXPECT_EQ(platform().inputBox("名前", "印刷"), "");
 }
 
-TEST_F(Boxes, TheMessageBoxHasTheErrorIconAnOkButtonAndPlainText) {
+TEST_F(QtPlatformOperations, TheMessageBoxHasTheErrorIconAnOkButtonAndPlainText) {
     whenModal([](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
@@ -76,6 +76,13 @@ TEST_F(Boxes, TheMessageBoxHasTheErrorIconAnOkButtonAndPlainText) {
         box->accept();
     });
     platform().showErrorMessage("点Pを<b>とって</b>ください｡", "エラー");
+}
+
+// "終了" ends the program at once: the event loop returns without asking anything.
+TEST_F(QtPlatformOperations, QuitEndsTheEventLoopAtOnce) {
+    QTimer::singleShot(0, [this] { click("Command2"); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // the quit did not come
+    EXPECT_EQ(QApplication::exec(), 0);
 }
 
 }  // namespace
