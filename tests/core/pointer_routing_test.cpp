@@ -39,6 +39,17 @@ class Routing : public testing::OpenedWorksheet {
         ws.state.lineToolOn = 1;
         ws.state.lineSlot = 1;
     }
+    // The pen pressed, or a straight line being stretched from (10, 20).
+    void toolInUse(bool pen) {
+        if (pen) {
+            penOn();
+            ws.state.penDown = 1;
+        } else {
+            lineToolOn();
+            ws.state.lineDragging = 1;
+            ws.scene.Line4[0] = {10, 20, 10, 20, kRed, true};
+        }
+    }
 };
 
 struct PressCase {
@@ -184,14 +195,7 @@ TEST_F(Routing, MovesServeTheHeldPointOrTheTools) {
     for (const bool pen : {true, false}) {
         for (const MoveCase& c : cases) {
             SetUp();
-            if (pen) {
-                penOn();
-                ws.state.penDown = 1;
-            } else {
-                lineToolOn();
-                ws.state.lineDragging = 1;
-                ws.scene.Line4[0] = {10, 20, 10, 20, kRed, true};
-            }
+            toolInUse(pen);
             ws.state.stage = c.stage;
             ws.state.lastX = 40;
             ws.state.lastY = 50;
@@ -249,14 +253,7 @@ TEST_F(Routing, AReleaseEndsADragAndThenServesTheTools) {
         for (const bool pen : {true, false}) {
             for (const ReleaseCase& c : cases) {
                 SetUp();
-                if (pen) {
-                    penOn();
-                    ws.state.penDown = 1;
-                } else {
-                    lineToolOn();
-                    ws.state.lineDragging = 1;
-                    ws.scene.Line4[0] = {10, 20, 10, 20, kRed, true};
-                }
+                toolInUse(pen);
                 ws.state.stage = c.stage;
                 gamenMouseUp(ws, button, 0, 45, 55);
 
