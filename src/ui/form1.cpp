@@ -12,6 +12,7 @@
 #include "printing/print_with_name.h"
 #include "tools/memo_pen.h"
 #include "tools/straight_line_tool.h"
+#include "undo_keys.h"
 #include "worksheet/control_changes.h"
 #include "worksheet/startup.h"
 #include "worksheet_style.h"
@@ -91,7 +92,22 @@ Form1::Form1(QWidget* parent)
     connectHandlers();
 
     ws::form1Load(worksheet_);
+    history_.emplace(worksheet_);
+    addUndoKeys(
+        *this, [this] { undo(); }, [this] { redo(); });
     refresh();
+}
+
+void Form1::undo() {
+    if (history_->undo()) {
+        refresh();
+    }
+}
+
+void Form1::redo() {
+    if (history_->redo()) {
+        refresh();
+    }
 }
 
 Form1::~Form1() {
@@ -205,19 +221,19 @@ void Form1::connectHandlers() {
     }
     for (int i = 0; i < 8; ++i) {
         connect(option1_[i], &QRadioButton::clicked, this, [this, i] {
-            ws::pupilClicksOption(worksheet_, ws::option1(i));
+            history_->pupilClicksOption(ws::option1(i));
             refresh();
         });
     }
     for (int i = 0; i < 4; ++i) {
         connect(option2_[i], &QRadioButton::clicked, this, [this, i] {
-            ws::pupilClicksOption(worksheet_, ws::option2(i));
+            history_->pupilClicksOption(ws::option2(i));
             refresh();
         });
     }
     for (int i = 0; i < 5; ++i) {
         connect(check1_[i], &QCheckBox::clicked, this, [this, i] {
-            ws::pupilClicksCheck1(worksheet_, i);
+            history_->pupilClicksCheck1(i);
             refresh();
         });
     }
@@ -225,16 +241,16 @@ void Form1::connectHandlers() {
         [this](GamenSurface::PointerEvent kind, int buttons, int shift, float x, float y) {
             switch (kind) {
                 case GamenSurface::PointerEvent::down:
-                    ws::gamenMouseDown(worksheet_, buttons, shift, x, y);
+                    history_->gamenMouseDown(buttons, shift, x, y);
                     refresh();
                     break;
                 case GamenSurface::PointerEvent::move:
                     // A move changes only what stands on the surface.
-                    ws::gamenMouseMove(worksheet_, buttons, shift, x, y);
+                    history_->gamenMouseMove(buttons, shift, x, y);
                     gamen_->sceneChanged();
                     break;
                 case GamenSurface::PointerEvent::up:
-                    ws::gamenMouseUp(worksheet_, buttons, shift, x, y);
+                    history_->gamenMouseUp(buttons, shift, x, y);
                     refresh();
                     break;
             }
@@ -242,7 +258,7 @@ void Form1::connectHandlers() {
 }
 
 void Form1::runHandler(void (*handler)(ws::Worksheet&)) {
-    handler(worksheet_);
+    history_->click(handler);
     refresh();
 }
 

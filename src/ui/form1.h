@@ -3,9 +3,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "fonts.h"
 #include "qt_platform.h"
+#include "worksheet/history.h"
 #include "worksheet/worksheet.h"
 #include "worksheet_style.h"
 
@@ -28,6 +30,11 @@ class Form1 : public QWidget {
 
     worksheet::Worksheet& worksheet() { return worksheet_; }
     GamenSurface* gamen() const { return gamen_; }
+    worksheet::History& history() { return *history_; }
+
+    // Ctrl+Z and Ctrl+Y; both refresh the window when they changed something.
+    void undo();
+    void redo();
 
     // Shows the core's data on every widget and repaints what changed on the surface.
     void refresh();
@@ -41,6 +48,7 @@ class Form1 : public QWidget {
     std::unique_ptr<WorksheetStyle> style_;
     QtPlatform platform_;
     worksheet::Worksheet worksheet_;
+    std::optional<worksheet::History> history_;  // made once the worksheet is loaded
     GamenSurface* gamen_ = nullptr;
     std::array<QPushButton*, 11> command_{};  // Command1..Command10 at their own numbers
     std::array<QRadioButton*, 8> option1_{};

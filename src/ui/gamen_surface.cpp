@@ -122,10 +122,12 @@ void GamenSurface::drawSegment(QPointF from, QPointF to, QColor colour) {
         inkPainter_.begin(&picture_);
         inkPainter_.setRenderHint(QPainter::Antialiasing);
     }
+    const QRect area = strokeArea(QRectF(from, to), drawWidth_);
+    inkHistory_.beforePainting(picture_, area);
     // Round ends make the chain of short segments of a stroke join without gaps.
     inkPainter_.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     inkPainter_.drawLine(from, to);
-    update(strokeArea(QRectF(from, to), drawWidth_));
+    update(area);
 }
 
 void GamenSurface::finishInk() {
@@ -141,6 +143,7 @@ QImage GamenSurface::inkImage() {
 
 void GamenSurface::clearInk() {
     finishInk();
+    inkHistory_.beforePainting(picture_, QRect(0, 0, ws::kSurfaceWidth, ws::kSurfaceHeight));
     picture_ = background_;
     update();
 }
@@ -149,7 +152,18 @@ void GamenSurface::keepPictureAsBackground() {
     // The background shares the picture's pixels from here on; the painter must not go on
     // writing into them.
     finishInk();
+    inkHistory_.beforeBackgroundChange(background_);
     background_ = picture_;
+}
+
+worksheet::Platform::InkRecord GamenSurface::markInk() {
+    finishInk();
+    return inkHistory_.mark(picture_, background_, drawWidth_);
+}
+
+void GamenSurface::exchangeInk(std::uint64_t id) {
+    finishInk();
+    update(inkHistory_.exchange(id, picture_, background_, drawWidth_));
 }
 
 void GamenSurface::setPrintAppearance(bool printing) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "ink_history.h"
+#include "worksheet/platform.h"
 #include "worksheet/scene.h"
 
 namespace ui {
@@ -25,7 +27,10 @@ class GamenSurface : public QWidget {
     void setPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
 
     // The ink.
-    void setDrawWidth(int pixels) { drawWidth_ = pixels; }
+    void setDrawWidth(int pixels) {
+        inkHistory_.beforeWidthChange(drawWidth_);
+        drawWidth_ = pixels;
+    }
     int drawWidth() const { return drawWidth_; }
     void drawSegment(QPointF from, QPointF to, QColor colour);
     void clearInk();
@@ -33,6 +38,11 @@ class GamenSurface : public QWidget {
     // The current picture, background and ink. A copy, taken with the ink painter closed, so
     // that later strokes cannot reach into it.
     QImage inkImage();
+
+    // The ink's undo records (see worksheet::Platform::markInk).
+    worksheet::Platform::InkRecord markInk();
+    void exchangeInk(std::uint64_t id);
+    void forgetInk(std::uint64_t id) { inkHistory_.forget(id); }
 
     // Repaints whatever scene objects changed since the last call, and only those areas.
     void sceneChanged();
@@ -74,6 +84,7 @@ class GamenSurface : public QWidget {
     QRectF ringBounds_;
     QPainter inkPainter_;  // open on picture_ while strokes are drawn; after picture_
     int drawWidth_ = 3;
+    InkHistory inkHistory_;
     bool printing_ = false;
     std::array<Look, kLookCount> shownLooks_{};
     QFont labelFont_;

@@ -104,7 +104,7 @@ inline void deliver(Worksheet& ws, RecordingPlatform& platform, const Event& e) 
         platform.calls.clear();
     }
     if (platform.picture.size() > 4096) {
-        platform.picture.erase(platform.picture.begin(), platform.picture.end() - 1024);
+        platform.trimPicture(1024);
     }
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "worksheet/platform.h"
+
+namespace ui {
+
+// The surface's ink as undo keeps it. The surface tells it, just before it changes the raster,
+// the background picture or the drawing width, what it is about to change; the first time in a
+// record each tile of the raster is touched, its pixels are copied. Closing the record keeps
+// only the pixels that really changed, cut to their bounds within each tile.
+//
+// A patch holds the rectangle of the surface it covers in design pixels and the raster scale
+// it was taken at; put back onto a raster of another scale it is drawn scaled into the same
+// rectangle, and at the same scale it is copied exactly.
+class InkHistory {
+  public:
+    // Called by the surface before it paints into `raster` within `area` (design pixels).
+    void beforePainting(const QImage& raster, QRect area);
+    void beforeBackgroundChange(const QImage& background);
+    void beforeWidthChange(int width);
+
+    worksheet::Platform::InkRecord mark(const QImage& raster, const QImage& background, int width);
+    // Returns the area of the surface that changed, in design pixels.
+    QRegion exchange(std::uint64_t id, QImage& raster, QImage& background, int& width);
+    void forget(std::uint64_t id) { records_.erase(id); }
+
+  private:
+    static constexpr int kTile = 64;  // design pixels
+
+    struct Patch {
+        QRect deviceRect;  // pixels of the raster it was taken from
+        QRectF designRect;
+        qreal scale = 1;
+        QImage pixels;
+    };
+    struct Record {
+        std::vector<Patch> patches;
+        std::optional<QImage> background;
+        std::optional<int> width;
+    };
+
+    void open();
+
+    // The open record: the pixels of the tiles touched so far, as they were before.
+    std::vector<std::optional<Patch>> touched_;
+    std::optional<QImage> backgroundBefore_;
+    std::optional<int> widthBefore_;
+    std::map<std::uint64_t, Record> records_;
+    std::uint64_t lastId_ = 0;
+};
+
+}  // namespace ui
