@@ -38,6 +38,7 @@ class GamenSurface : public QWidget {
     // The current picture, background and ink. A copy, taken with the ink painter closed, so
     // that later strokes cannot reach into it.
     QImage inkImage();
+    QImage backgroundImage() const { return background_; }  // what a clear brings back
 
     // The ink's undo records (see worksheet::Platform::markInk).
     worksheet::Platform::InkRecord markInk();
