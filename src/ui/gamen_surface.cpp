@@ -157,7 +157,7 @@ void GamenSurface::keepPictureAsBackground() {
 }
 
 worksheet::Platform::InkRecord GamenSurface::markInk() {
-    finishInk();
+    // Only read and copied from: the ink painter may stay open for the next stroke.
     return inkHistory_.mark(picture_, background_, drawWidth_);
 }
 

@@ -44,6 +44,7 @@ class GamenSurface : public QWidget {
     worksheet::Platform::InkRecord markInk();
     void exchangeInk(std::uint64_t id);
     void forgetInk(std::uint64_t id) { inkHistory_.forget(id); }
+    InkHistory& inkHistory() { return inkHistory_; }
 
     // Repaints whatever scene objects changed since the last call, and only those areas.
     void sceneChanged();

@@ -24,62 +24,67 @@ QRect deviceRectOf(const QRectF& design, qreal scale, const QImage& raster) {
     return scaled.toAlignedRect() & raster.rect();
 }
 
-// The bounds of the pixels of `raster` within `at` that differ from `before`, relative to `at`.
+// The bounds of the pixels within `at` that differ between two rasters of one size and of
+// 32-bit pixels. Each row is compared whole first; only rows that differ are searched for
+// their first and last differing pixel, and only beyond the bounds found so far.
 QRect changedBounds(const QImage& before, const QImage& raster, QRect at) {
-    const int bytesPerPixel = raster.depth() / 8;
-    int top = at.height(), bottom = -1, left = at.width(), right = -1;
-    for (int y = 0; y < at.height(); ++y) {
-        const uchar* was = before.constScanLine(y);
-        const uchar* is = raster.constScanLine(at.top() + y) + at.left() * bytesPerPixel;
-        if (std::memcmp(was, is, static_cast<std::size_t>(at.width() * bytesPerPixel)) == 0) {
+    const std::size_t rowBytes = static_cast<std::size_t>(at.width()) * 4;
+    int top = -1, bottom = -1, left = at.width(), right = -1;
+    for (int y = at.top(); y <= at.bottom(); ++y) {
+        const auto* was = reinterpret_cast<const quint32*>(before.constScanLine(y)) + at.left();
+        const auto* is = reinterpret_cast<const quint32*>(raster.constScanLine(y)) + at.left();
+        if (std::memcmp(was, is, rowBytes) == 0) {
             continue;
         }
-        top = std::min(top, y);
+        top = top < 0 ? y : top;
         bottom = y;
-        int first = 0;
-        while (std::memcmp(was + first * bytesPerPixel, is + first * bytesPerPixel,
-                           bytesPerPixel) == 0) {
-            ++first;
+        for (int x = 0; x < left; ++x) {
+            if (was[x] != is[x]) {
+                left = x;
+                break;
+            }
         }
-        int last = at.width() - 1;
-        while (std::memcmp(was + last * bytesPerPixel, is + last * bytesPerPixel, bytesPerPixel) ==
-               0) {
-            --last;
+        for (int x = at.width() - 1; x > right; --x) {
+            if (was[x] != is[x]) {
+                right = x;
+                break;
+            }
         }
-        left = std::min(left, first);
-        right = std::max(right, last);
     }
-    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    if (top < 0) {
+        return {};
+    }
+    return QRect(QPoint(at.left() + left, top), QPoint(at.left() + right, bottom));
 }
 
-constexpr int tilesAcross(int tile) {
-    return (ws::kSurfaceWidth + tile - 1) / tile;
+void copyPixels(const QImage& from, QImage& to, QRect area) {
+    const int bytesPerPixel = to.depth() / 8;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(to.scanLine(y) + area.left() * bytesPerPixel,
+                    from.constScanLine(y) + area.left() * bytesPerPixel,
+                    static_cast<std::size_t>(area.width() * bytesPerPixel));
+    }
 }
-constexpr int tilesDown(int tile) {
-    return (ws::kSurfaceHeight + tile - 1) / tile;
-}
+
+// What is touched is noted per tile of the surface, in design pixels.
+constexpr int kTile = 32;
+constexpr int kTilesAcross = (ws::kSurfaceWidth + kTile - 1) / kTile;
+constexpr int kTilesDown = (ws::kSurfaceHeight + kTile - 1) / kTile;
 
 }  // namespace
 
-void InkHistory::beforePainting(const QImage& raster, QRect area) {
+void InkHistory::beforePainting(const QImage&, QRect area) {
     area &= kSurface;
-    if (area.isEmpty()) {
+    if (!recording_ || area.isEmpty()) {
         return;
     }
     if (touched_.empty()) {
-        touched_.resize(static_cast<std::size_t>(tilesAcross(kTile) * tilesDown(kTile)));
+        touched_.resize(kTilesAcross * kTilesDown);
     }
-    const qreal scale = scaleOf(raster);
     for (int row = area.top() / kTile; row <= area.bottom() / kTile; ++row) {
         for (int col = area.left() / kTile; col <= area.right() / kTile; ++col) {
-            std::optional<Patch>& tile =
-                touched_[static_cast<std::size_t>(row * tilesAcross(kTile) + col)];
-            if (tile) {
-                continue;
-            }
-            const QRectF design = QRect(col * kTile, row * kTile, kTile, kTile) & kSurface;
-            const QRect device = deviceRectOf(design, scale, raster);
-            tile = Patch{device, design, scale, raster.copy(device)};
+            QRect& touched = touched_[static_cast<std::size_t>(row * kTilesAcross + col)];
+            touched |= area & QRect(col * kTile, row * kTile, kTile, kTile);
         }
     }
 }
@@ -99,22 +104,37 @@ void InkHistory::beforeWidthChange(int width) {
 ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& background,
                                          int width) {
     Record record;
+    if (marked_.isNull()) {
+        // The first mark: what came before it is where undo stops.
+        marked_ = raster.copy();
+        touched_.clear();
+    }
     const qreal scale = scaleOf(raster);
-    for (std::optional<Patch>& tile : touched_) {
-        if (!tile) {
+    const qreal markedScale = scaleOf(marked_);
+    const bool comparable = marked_.size() == raster.size() &&
+                            marked_.format() == raster.format() && raster.depth() == 32;
+    for (std::size_t i = 0; i < touched_.size(); ++i) {
+        if (touched_[i].isEmpty()) {
             continue;
         }
-        if (tile->scale != scale || tile->pixels.format() != raster.format()) {
-            record.patches.push_back(std::move(*tile));  // not comparable: kept whole
+        const QRectF design = touched_[i];
+        if (!comparable) {
+            // The raster was resampled since the mark: the tile is kept whole, at its old scale.
+            const QRect device = deviceRectOf(design, markedScale, marked_);
+            record.patches.push_back({device, design, markedScale, marked_.copy(device)});
             continue;
         }
-        const QRect changed = changedBounds(tile->pixels, raster, tile->deviceRect);
+        const QRect changed = changedBounds(marked_, raster, deviceRectOf(design, scale, raster));
         if (changed.isNull()) {
             continue;
         }
-        const QRect device = changed.translated(tile->deviceRect.topLeft());
-        const QRectF design(QPointF(device.topLeft()) / scale, QSizeF(device.size()) / scale);
-        record.patches.push_back({device, design, scale, tile->pixels.copy(changed)});
+        const QRectF changedDesign(QPointF(changed.topLeft()) / scale,
+                                   QSizeF(changed.size()) / scale);
+        record.patches.push_back({changed, changedDesign, scale, marked_.copy(changed)});
+        copyPixels(raster, marked_, changed);
+    }
+    if (!comparable) {
+        marked_ = raster.copy();
     }
     if (backgroundBefore_ && backgroundBefore_->cacheKey() != background.cacheKey() &&
         *backgroundBefore_ != background) {
@@ -185,6 +205,14 @@ QRegion InkHistory::exchange(std::uint64_t id, QImage& raster, QImage& backgroun
         changed += p.designRect.toAlignedRect();
     }
     painter.reset();
+    // The raster as it now stands is the mark of the next record.
+    if (marked_.size() == raster.size() && marked_.format() == raster.format()) {
+        for (const QRect& device : targets) {
+            copyPixels(raster, marked_, device);
+        }
+    } else {
+        marked_ = raster.copy();
+    }
     if (record.background) {
         if (record.background->size() != raster.size()) {
             QImage fitted = record.background->scaled(raster.size(), Qt::IgnoreAspectRatio,
@@ -202,7 +230,7 @@ QRegion InkHistory::exchange(std::uint64_t id, QImage& raster, QImage& backgroun
 }
 
 void InkHistory::open() {
-    std::fill(touched_.begin(), touched_.end(), std::nullopt);
+    std::fill(touched_.begin(), touched_.end(), QRect());
     backgroundBefore_.reset();
     widthBefore_.reset();
 }

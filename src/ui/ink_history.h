@@ -13,15 +13,19 @@
 namespace ui {
 
 // The surface's ink as undo keeps it. The surface tells it, just before it changes the raster,
-// the background picture or the drawing width, what it is about to change; the first time in a
-// record each tile of the raster is touched, its pixels are copied. Closing the record keeps
-// only the pixels that really changed, cut to their bounds within each tile.
+// the background picture or the drawing width, what it is about to change; on the pointer-move
+// path that is only the area touched noted in the tiles of the raster it falls in. A copy of the
+// raster as it stood at the last mark is kept apart: closing a record compares the touched tiles
+// with it and keeps only the pixels that really changed, cut to their bounds within each tile.
 //
 // A patch holds the rectangle of the surface it covers in design pixels and the raster scale
 // it was taken at; put back onto a raster of another scale it is drawn scaled into the same
 // rectangle, and at the same scale it is copied exactly.
 class InkHistory {
   public:
+    // Off only to measure what recording costs: the surface then keeps no undo of its ink.
+    void setRecording(bool on) { recording_ = on; }
+
     // Called by the surface before it paints into `raster` within `area` (design pixels).
     void beforePainting(const QImage& raster, QRect area);
     void beforeBackgroundChange(const QImage& background);
@@ -33,8 +37,6 @@ class InkHistory {
     void forget(std::uint64_t id) { records_.erase(id); }
 
   private:
-    static constexpr int kTile = 64;  // design pixels
-
     struct Patch {
         QRect deviceRect;  // pixels of the raster it was taken from
         QRectF designRect;
@@ -49,12 +51,15 @@ class InkHistory {
 
     void open();
 
-    // The open record: the pixels of the tiles touched so far, as they were before.
-    std::vector<std::optional<Patch>> touched_;
+    // The raster as it stood at the last mark, and for each tile the bounds of what was
+    // touched in it since (design pixels; empty when untouched).
+    QImage marked_;
+    std::vector<QRect> touched_;
     std::optional<QImage> backgroundBefore_;
     std::optional<int> widthBefore_;
     std::map<std::uint64_t, Record> records_;
     std::uint64_t lastId_ = 0;
+    bool recording_ = true;
 };
 
 }  // namespace ui

@@ -13,11 +13,11 @@ constexpr int kAnyButton = kLeftButton | kRightButton | kMiddleButton;
 
 // The last pointer position is where the pointer happens to be, not part of the pupil's work:
 // a press that moved only that changed nothing.
-bool sameWork(const WorksheetData& a, const WorksheetData& b) {
+bool sameWork(const WorksheetState& a, const Scene& aScene, const Worksheet& b) {
     WorksheetState pointerAsA = b.state;
-    pointerAsA.lastX = a.state.lastX;
-    pointerAsA.lastY = a.state.lastY;
-    return a.state == pointerAsA && a.scene == b.scene && a.controls == b.controls;
+    pointerAsA.lastX = a.lastX;
+    pointerAsA.lastY = a.lastY;
+    return a == pointerAsA && aScene == b.scene;
 }
 
 }  // namespace
@@ -26,7 +26,8 @@ WorksheetData dataOf(const Worksheet& ws) {
     return {ws.state, ws.scene, ws.controls};
 }
 
-History::History(Worksheet& ws) : ws_(ws), known_(dataOf(ws)) {
+History::History(Worksheet& ws)
+    : ws_(ws), known_{ws.state, ws.scene, std::make_shared<const Controls>(ws.controls)} {
     // The ink of the start-up is where undo stops.
     const Platform::InkRecord startup = ws_.platform.markInk();
     if (startup.id != 0) {
@@ -111,21 +112,29 @@ void History::endUnlessHeld() {
 // press (a move with a pen left down): that too becomes an action, so that the kept actions
 // stay a chain and each undo lands exactly where the one before it started.
 void History::takeChangesSinceKnown(Platform::InkRecord ink) {
-    WorksheetData now = dataOf(ws_);
-    if (ink.id != 0 || !sameWork(known_, now)) {
-        keep(std::move(now), ink);
+    const bool controlsSame = *known_.controls == ws_.controls;
+    if (ink.id != 0 || !controlsSame || !sameWork(known_.state, known_.scene, ws_)) {
+        keep(snapshot(), ink);
         return;
     }
     // Nothing changed but the pointer position, which redo then brings back as it is now.
     if (applied_ > 0) {
-        actions_[applied_ - 1].after.state.lastX = now.state.lastX;
-        actions_[applied_ - 1].after.state.lastY = now.state.lastY;
+        actions_[applied_ - 1].after.state.lastX = ws_.state.lastX;
+        actions_[applied_ - 1].after.state.lastY = ws_.state.lastY;
     }
-    known_.state.lastX = now.state.lastX;
-    known_.state.lastY = now.state.lastY;
+    known_.state.lastX = ws_.state.lastX;
+    known_.state.lastY = ws_.state.lastY;
 }
 
-void History::keep(WorksheetData after, Platform::InkRecord ink) {
+History::Snapshot History::snapshot() const {
+    std::shared_ptr<const Controls> controls = known_.controls;
+    if (*controls != ws_.controls) {
+        controls = std::make_shared<const Controls>(ws_.controls);
+    }
+    return {ws_.state, ws_.scene, std::move(controls)};
+}
+
+void History::keep(Snapshot after, Platform::InkRecord ink) {
     // A new action drops whatever could have been redone.
     while (actions_.size() > applied_) {
         forget(actions_.back());
@@ -150,10 +159,10 @@ void History::forget(const Action& action) {
     }
 }
 
-void History::restore(const WorksheetData& data) {
+void History::restore(const Snapshot& data) {
     ws_.state = data.state;
     ws_.scene = data.scene;
-    ws_.controls = data.controls;
+    ws_.controls = *data.controls;
     known_ = data;
 }
 

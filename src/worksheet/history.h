@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 
 #include "controls.h"
 #include "scene.h"
@@ -57,25 +58,34 @@ class History {
     bool pointerHeld() const { return heldButtons_ != 0; }
 
   private:
+    // The data at one moment. The controls change far less often than the rest: snapshots in
+    // a row share one copy of them until they change.
+    struct Snapshot {
+        WorksheetState state;
+        Scene scene;
+        std::shared_ptr<const Controls> controls;
+    };
     struct Action {
-        WorksheetData before;
-        WorksheetData after;
+        Snapshot before;
+        Snapshot after;
         Platform::InkRecord ink;
     };
+
+    Snapshot snapshot() const;
 
     void begin();
     void endUnlessHeld();
     void takeChangesSinceKnown(Platform::InkRecord ink);
-    void keep(WorksheetData after, Platform::InkRecord ink);
+    void keep(Snapshot after, Platform::InkRecord ink);
     void forget(const Action& action);
-    void restore(const WorksheetData& data);
+    void restore(const Snapshot& data);
 
     Worksheet& ws_;
     std::deque<Action> actions_;
     std::size_t applied_ = 0;  // actions_[0, applied_) are done, the rest can be redone
     std::size_t inkBytes_ = 0;
     // The data as the history last saw it: after the last action, undo or redo.
-    WorksheetData known_;
+    Snapshot known_;
     bool open_ = false;
     int heldButtons_ = 0;
     int clickDepth_ = 0;

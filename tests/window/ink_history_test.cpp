@@ -43,6 +43,7 @@ TEST(InkHistory, ARecordKeepsOnlyThePixelsThatChanged) {
     QImage raster = blankRaster(1);
     QImage background = raster;
     int width = 3;
+    history.mark(raster, background, width);  // the start, where undo stops
     // The painter's area is larger than what it paints; a tile is larger still.
     history.beforePainting(raster, QRect(90, 90, 40, 40));
     paintRed(raster, QRect(100, 100, 4, 4));
@@ -62,6 +63,7 @@ TEST(InkHistory, PaintingThatChangedNoPixelIsNoRecord) {
     QImage raster = blankRaster(1);
     QImage background = raster;
     int width = 3;
+    history.mark(raster, background, width);  // the start, where undo stops
     history.beforePainting(raster, QRect(0, 0, 300, 300));
     QPainter(&raster).fillRect(QRect(10, 10, 200, 200), Qt::white);  // the eraser on white
     history.beforeWidthChange(width);                                // set to the width it had
@@ -75,6 +77,7 @@ TEST(InkHistory, UndoOnARasterOfAnotherScaleFillsTheSameDesignRectangle) {
     QImage raster = blankRaster(1);
     QImage background = raster;
     int width = 3;
+    history.mark(raster, background, width);  // the start, where undo stops
     const QRect stroke(200, 200, 20, 20);
     history.beforePainting(raster, stroke);
     paintRed(raster, stroke);
