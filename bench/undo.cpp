@@ -261,10 +261,11 @@ long residentKiB() {
     return -1;
 }
 
-// Resident memory before and after 10,000 actions of heavy ink: thick strokes of 100
-// segments across the surface, a right-press clear every 25th. The history holds its bound
-// and lets the oldest go. Read after handing the allocator's freed pages back (malloc_trim),
-// so the figure is what the program keeps. Runs first, before other windows come and go.
+// Resident memory before and after 10,000 actions of heavy ink: thick strokes of 160
+// segments in four legs across the surface, a change of pen and a right-press clear every 25. The
+// history holds its bound and lets the oldest go. Read after handing the allocator's freed pages
+// back (malloc_trim), so the figure is what the program keeps. Runs first, before other windows
+// come and go.
 void BM_ResidentMemoryAfterManyActions(benchmark::State& state) {
     long before = 0, after = 0;
     double inkMiB = 0, kept = 0;
@@ -289,12 +290,15 @@ void BM_ResidentMemoryAfterManyActions(benchmark::State& state) {
                 click(*form, pens[(action / 25) % 3]);
                 continue;
             }
+            // Four legs between points anywhere on the surface: a stroke over much of it.
             float px = x(random), py = y(random);
-            const float dx = (x(random) - px) / 100, dy = (y(random) - py) / 100;
             history.gamenMouseDown(ws::kLeftButton, 0, px, py);
-            for (int i = 0; i < 100; ++i) {
-                px += dx, py += dy;
-                history.gamenMouseMove(ws::kLeftButton, 0, px, py);
+            for (int leg = 0; leg < 4; ++leg) {
+                const float dx = (x(random) - px) / 40, dy = (y(random) - py) / 40;
+                for (int i = 0; i < 40; ++i) {
+                    px += dx, py += dy;
+                    history.gamenMouseMove(ws::kLeftButton, 0, px, py);
+                }
             }
             history.gamenMouseUp(ws::kLeftButton, 0, px, py);
             if (action % 100 == 99) {

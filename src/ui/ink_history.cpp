@@ -58,11 +58,27 @@ QRect changedBounds(const QImage& before, const QImage& raster, QRect at) {
 }
 
 void copyPixels(const QImage& from, QImage& to, QRect area) {
-    const int bytesPerPixel = to.depth() / 8;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        std::memcpy(to.scanLine(y) + area.left() * bytesPerPixel,
-                    from.constScanLine(y) + area.left() * bytesPerPixel,
-                    static_cast<std::size_t>(area.width() * bytesPerPixel));
+        std::memcpy(to.scanLine(y) + area.left() * 4, from.constScanLine(y) + area.left() * 4,
+                    static_cast<std::size_t>(area.width()) * 4);
+    }
+}
+
+// Appends the rows of `area` of a 32-bit raster to `pixels`; returns where they start.
+std::size_t appendPixels(std::vector<std::uint32_t>& pixels, const QImage& from, QRect area) {
+    const std::size_t offset = pixels.size();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(from.constScanLine(y));
+        pixels.insert(pixels.end(), row + area.left(), row + area.left() + area.width());
+    }
+    return offset;
+}
+
+void putPixels(QImage& to, QRect area, const std::uint32_t* pixels) {
+    const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(to.scanLine(y) + area.left() * 4, pixels, rowBytes);
+        pixels += area.width();
     }
 }
 
@@ -104,36 +120,44 @@ void InkHistory::beforeWidthChange(int width) {
 ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& background,
                                          int width) {
     Record record;
-    if (marked_.isNull()) {
-        // The first mark: what came before it is where undo stops.
-        marked_ = raster.copy();
+    record.format = raster.format();
+    if (marked_.isNull() || raster.depth() != 32) {
+        // The first mark: what came before it is where undo stops. (The surface's raster has
+        // 32-bit pixels; another would keep no undo of its ink.)
+        marked_ = raster.depth() == 32 ? raster.copy() : QImage();
         touched_.clear();
     }
+    if (marked_.isNull()) {
+        open();
+        return {};
+    }
     const qreal scale = scaleOf(raster);
-    const qreal markedScale = scaleOf(marked_);
-    const bool comparable = marked_.size() == raster.size() &&
-                            marked_.format() == raster.format() && raster.depth() == 32;
-    for (std::size_t i = 0; i < touched_.size(); ++i) {
-        if (touched_[i].isEmpty()) {
+    const bool comparable = marked_.size() == raster.size() && marked_.format() == raster.format();
+    // The raster was resampled since the mark: the touched parts are kept whole, at their old
+    // scale, to be drawn into the new one.
+    const QImage old =
+        comparable || marked_.isNull() ? QImage() : marked_.convertToFormat(raster.format());
+    for (const QRect& touched : touched_) {
+        if (touched.isEmpty()) {
             continue;
         }
-        const QRectF design = touched_[i];
         if (!comparable) {
-            // The raster was resampled since the mark: the tile is kept whole, at its old scale.
-            const QRect device = deviceRectOf(design, markedScale, marked_);
-            record.patches.push_back({device, design, markedScale, marked_.copy(device)});
+            const qreal oldScale = scaleOf(old);
+            const QRect device = deviceRectOf(touched, oldScale, old);
+            record.patches.push_back(
+                {device, touched, oldScale, appendPixels(record.pixels, old, device)});
             continue;
         }
-        const QRect changed = changedBounds(marked_, raster, deviceRectOf(design, scale, raster));
+        const QRect changed = changedBounds(marked_, raster, deviceRectOf(touched, scale, raster));
         if (changed.isNull()) {
             continue;
         }
-        const QRectF changedDesign(QPointF(changed.topLeft()) / scale,
-                                   QSizeF(changed.size()) / scale);
-        record.patches.push_back({changed, changedDesign, scale, marked_.copy(changed)});
+        const QRectF design(QPointF(changed.topLeft()) / scale, QSizeF(changed.size()) / scale);
+        record.patches.push_back(
+            {changed, design, scale, appendPixels(record.pixels, marked_, changed)});
         copyPixels(raster, marked_, changed);
     }
-    if (!comparable) {
+    if (!comparable && raster.depth() == 32) {
         marked_ = raster.copy();
     }
     if (backgroundBefore_ && backgroundBefore_->cacheKey() != background.cacheKey() &&
@@ -147,10 +171,10 @@ ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& bac
     if (record.patches.empty() && !record.background && !record.width) {
         return {};
     }
-    std::size_t bytes = sizeof(Record);
-    for (const Patch& p : record.patches) {
-        bytes += sizeof(Patch) + static_cast<std::size_t>(p.pixels.sizeInBytes());
-    }
+    record.patches.shrink_to_fit();
+    record.pixels.shrink_to_fit();
+    std::size_t bytes = sizeof(Record) + record.patches.size() * sizeof(Patch) +
+                        record.pixels.size() * sizeof(std::uint32_t);
     if (record.background) {
         bytes += static_cast<std::size_t>(record.background->sizeInBytes());
     }
@@ -160,7 +184,7 @@ ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& bac
 
 QRegion InkHistory::exchange(std::uint64_t id, QImage& raster, QImage& background, int& width) {
     const auto found = records_.find(id);
-    if (found == records_.end()) {
+    if (found == records_.end() || raster.depth() != 32) {
         return {};
     }
     Record& record = found->second;
@@ -168,51 +192,49 @@ QRegion InkHistory::exchange(std::uint64_t id, QImage& raster, QImage& backgroun
 
     // Everything the patches cover is taken before any is put back, so that patches that
     // share a pixel at an uneven scale each keep that pixel as it stood.
-    std::vector<QRect> targets;
-    std::vector<QImage> replaced;
+    std::vector<Patch> replaced;
+    std::vector<std::uint32_t> replacedPixels;
+    replacedPixels.reserve(record.pixels.size());
     for (const Patch& p : record.patches) {
         const QRect device =
             p.scale == scale ? p.deviceRect : deviceRectOf(p.designRect, scale, raster);
-        targets.push_back(device);
-        replaced.push_back(raster.copy(device));
+        replaced.push_back(
+            {device, p.designRect, scale, appendPixels(replacedPixels, raster, device)});
     }
     QRegion changed;
     std::optional<QPainter> painter;
     for (std::size_t i = 0; i < record.patches.size(); ++i) {
-        Patch& p = record.patches[i];
-        const QRect device = targets[i];
-        if (p.scale == scale && p.pixels.format() == raster.format() &&
-            p.pixels.size() == device.size()) {
-            const int bytesPerPixel = raster.depth() / 8;
-            for (int y = 0; y < device.height(); ++y) {
-                std::memcpy(raster.scanLine(device.top() + y) + device.left() * bytesPerPixel,
-                            p.pixels.constScanLine(y),
-                            static_cast<std::size_t>(device.width() * bytesPerPixel));
-            }
+        const Patch& p = record.patches[i];
+        const QRect device = replaced[i].deviceRect;
+        const std::uint32_t* pixels = record.pixels.data() + p.offset;
+        if (p.scale == scale && record.format == raster.format() && p.deviceRect == device) {
+            putPixels(raster, device, pixels);
         } else {
             if (!painter) {
                 painter.emplace(&raster);
                 painter->setCompositionMode(QPainter::CompositionMode_Source);
                 painter->setRenderHint(QPainter::SmoothPixmapTransform);
             }
+            const QImage kept(reinterpret_cast<const uchar*>(pixels), p.deviceRect.width(),
+                              p.deviceRect.height(), p.deviceRect.width() * 4, record.format);
             const qreal dpr = raster.devicePixelRatio();
             painter->drawImage(QRectF(QPointF(device.topLeft()) / dpr, QSizeF(device.size()) / dpr),
-                               p.pixels);
+                               kept);
         }
-        p.pixels = std::move(replaced[i]);
-        p.deviceRect = device;
-        p.scale = scale;
         changed += p.designRect.toAlignedRect();
     }
     painter.reset();
     // The raster as it now stands is the mark of the next record.
     if (marked_.size() == raster.size() && marked_.format() == raster.format()) {
-        for (const QRect& device : targets) {
-            copyPixels(raster, marked_, device);
+        for (const Patch& p : replaced) {
+            copyPixels(raster, marked_, p.deviceRect);
         }
     } else {
         marked_ = raster.copy();
     }
+    record.patches = std::move(replaced);
+    record.pixels = std::move(replacedPixels);
+    record.format = raster.format();
     if (record.background) {
         if (record.background->size() != raster.size()) {
             QImage fitted = record.background->scaled(raster.size(), Qt::IgnoreAspectRatio,

@@ -41,10 +41,14 @@ class InkHistory {
         QRect deviceRect;  // pixels of the raster it was taken from
         QRectF designRect;
         qreal scale = 1;
-        QImage pixels;
+        std::size_t offset = 0;  // where its rows start in the record's pixels
     };
+    // The patches of one record keep their pixels, row after row, in one buffer: a stroke has
+    // many small patches, and an image each would cost more than their pixels.
     struct Record {
         std::vector<Patch> patches;
+        std::vector<std::uint32_t> pixels;
+        QImage::Format format = QImage::Format_RGB32;
         std::optional<QImage> background;
         std::optional<int> width;
     };
