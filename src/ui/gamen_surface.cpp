@@ -157,7 +157,11 @@ void GamenSurface::keepPictureAsBackground() {
 }
 
 worksheet::Platform::InkRecord GamenSurface::markInk() {
-    // Only read and copied from: the ink painter may stay open for the next stroke.
+    // After the first mark the raster is only read and copied from, and the ink painter may
+    // stay open for the next stroke; the first shares the raster's pixels.
+    if (!inkHistory_.hasMark()) {
+        finishInk();
+    }
     return inkHistory_.mark(picture_, background_, drawWidth_);
 }
 

@@ -122,9 +122,11 @@ ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& bac
     Record record;
     record.format = raster.format();
     if (marked_.isNull() || raster.depth() != 32) {
-        // The first mark: what came before it is where undo stops. (The surface's raster has
-        // 32-bit pixels; another would keep no undo of its ink.)
-        marked_ = raster.depth() == 32 ? raster.copy() : QImage();
+        // The first mark: what came before it is where undo stops. The copy shares the
+        // raster's pixels until the next stroke paints into the raster, so a window that is
+        // never drawn on holds no second raster. (The surface's raster has 32-bit pixels;
+        // another would keep no undo of its ink.)
+        marked_ = raster.depth() == 32 ? raster : QImage();
         touched_.clear();
     }
     if (marked_.isNull()) {

@@ -31,7 +31,10 @@ class InkHistory {
     void beforeBackgroundChange(const QImage& background);
     void beforeWidthChange(int width);
 
+    // Closes the open record. No painter may be open on the raster at the first mark, which
+    // keeps the raster's pixels shared (see hasMark).
     worksheet::Platform::InkRecord mark(const QImage& raster, const QImage& background, int width);
+    bool hasMark() const { return !marked_.isNull(); }
     // Returns the area of the surface that changed, in design pixels.
     QRegion exchange(std::uint64_t id, QImage& raster, QImage& background, int& width);
     void forget(std::uint64_t id) { records_.erase(id); }

@@ -380,22 +380,5 @@ TEST(History, KeepsNoMoreInkThanItsBoundAndLetsTheOldestGo) {
     EXPECT_EQ(s.platform.inkRecords(), s.history->undoCount());
 }
 
-TEST(History, AResetKeepsTheInkItRemovedOnce) {
-    Plain s;
-    s.click(command3Click);
-    for (int i = 0; i < 20; ++i) {
-        s.stroke(100.0f + 10 * i, 100, 50);
-    }
-    const std::size_t beforeReset = s.history->inkBytes();
-    s.click(command1Click);
-    const std::size_t reset = s.history->inkBytes() - beforeReset;
-    EXPECT_GE(reset, 20 * 50 * sizeof(testing::Segment));
-    s.click(command3Click);
-    for (int i = 0; i < 20; ++i) {
-        s.stroke(100.0f + 10 * i, 300, 1);
-    }
-    EXPECT_LT(s.history->inkBytes() - beforeReset - reset, reset / 4);
-}
-
 }  // namespace
 }  // namespace worksheet

@@ -96,4 +96,27 @@ TEST(InkHistory, UndoOnARasterOfAnotherScaleFillsTheSameDesignRectangle) {
     EXPECT_EQ(red.outside, 0);
 }
 
+// A clear keeps the ink it removed in its own record; a stroke after it keeps only its own
+// pixels, not the removed ink once more.
+TEST(InkHistory, AClearIsKeptOnceNotByEveryRecordAfterIt) {
+    ui::InkHistory history;
+    QImage raster = blankRaster(1);
+    QImage background = raster;
+    int width = 3;
+    history.mark(raster, background, width);
+    history.beforePainting(raster, QRect(0, 0, 600, 400));
+    paintRed(raster, QRect(0, 0, 600, 400));
+    history.mark(raster, background, width);
+
+    history.beforePainting(raster, QRect(0, 0, 2000, 2000));
+    raster = background;  // the clear
+    const auto clear = history.mark(raster, background, width);
+    EXPECT_GE(clear.bytes, 600u * 400 * 4);
+
+    history.beforePainting(raster, QRect(700, 500, 10, 10));
+    paintRed(raster, QRect(702, 502, 4, 4));
+    const auto stroke = history.mark(raster, background, width);
+    EXPECT_LT(stroke.bytes, 1024u);
+}
+
 }  // namespace
