@@ -167,7 +167,8 @@ void History::restore(const Snapshot& data) {
 }
 
 bool History::undo() {
-    if (open_ || heldButtons_ != 0) {
+    // An action is open from the first press to the last release and while a click runs.
+    if (open_) {
         return false;
     }
     takeChangesSinceKnown(ws_.platform.markInk());
@@ -183,7 +184,8 @@ bool History::undo() {
 }
 
 bool History::redo() {
-    if (open_ || heldButtons_ != 0) {
+    // An action is open from the first press to the last release and while a click runs.
+    if (open_) {
         return false;
     }
     takeChangesSinceKnown(ws_.platform.markInk());

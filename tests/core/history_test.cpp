@@ -329,6 +329,30 @@ TEST(History, AMoveWithoutTheHeldButtonEndsAGestureWhoseReleaseWasLost) {
     EXPECT_EQ(s.everything(), before);
 }
 
+// After a lost release the pen is still down, and moves draw without a press: what they do
+// is kept as an action of its own, so each undo lands where the action before it ended.
+TEST(History, ChangesOutsideAnyGestureAreAnActionOfTheirOwn) {
+    Plain s;
+    withPenAndInk(s);
+    const Plain::Everything beforeGesture = s.everything();
+    s.press(200, 200);
+    s.move(220, 210);
+    s.move(230, 215, 0);  // the release went elsewhere; the pen stays down
+    const Plain::Everything afterGesture = s.everything();
+    s.move(260, 230, 0);
+    s.move(300, 240, 0);
+    const Plain::Everything afterDrift = s.everything();
+    ASSERT_NE(afterDrift.ink, afterGesture.ink) << "the moves drew nothing";
+    s.click(command4Click);
+
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), afterDrift);
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), afterGesture);
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), beforeGesture);
+}
+
 TEST(History, UndoWaitsWhileAPrintAsksAndPrints) {
     Plain s;
     withPenAndInk(s);

@@ -50,7 +50,8 @@ TEST(InkHistory, ARecordKeepsOnlyThePixelsThatChanged) {
     const QImage after = raster;
     const auto record = history.mark(raster, background, width);
     ASSERT_NE(record.id, 0u);
-    EXPECT_LT(record.bytes, 1024u) << "more than the 16 changed pixels and their bookkeeping";
+    EXPECT_LT(record.bytes, 16u * 4 + 300)
+        << "more than the 16 changed pixels and their bookkeeping";
 
     history.exchange(record.id, raster, background, width);
     EXPECT_EQ(raster, blankRaster(1));
