@@ -7,8 +7,9 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QWidget>
 #include <algorithm>
+
+#include "form1.h"
 
 namespace ui {
 
@@ -30,7 +31,7 @@ void DefaultPrinter::setOrientation(int orientation) {
     }
 }
 
-bool DefaultPrinter::print(QWidget& window) {
+bool DefaultPrinter::print(Form1& window) {
     // Each print is a job of one page: a job left open goes out as it is.
     finishOpenJob();
 
@@ -53,7 +54,7 @@ bool DefaultPrinter::print(QWidget& window) {
         if (!recorder.begin(&picture)) {
             return false;
         }
-        window.render(&recorder);
+        window.renderDesignLayout(recorder);
     }
 
     auto painter = std::make_unique<QPainter>();
@@ -61,7 +62,7 @@ bool DefaultPrinter::print(QWidget& window) {
         return false;
     }
     const QRectF area = printer->pageLayout().paintRectPixels(printer->resolution());
-    const QSizeF source = window.size();
+    const QSizeF source(layout::kClientWidth, layout::kClientHeight);
     if (source.isEmpty() || area.isEmpty()) {
         painter->end();
         return false;
