@@ -248,15 +248,19 @@ TEST(FullScreen, F11FillsTheScreenCentredOnTheWindowsGreenAndBack) {
     ASSERT_EQ(form.size(), screen);
     const double s = std::min(screen.width() / 1351.0, screen.height() / 700.0);
     EXPECT_EQ(form.gamen()->scale(), s);
-    // The border left of the design and right of it are equal, and in the window's green.
+    // The borders on either side of the design are equal, and in the window's green.
     const QRect surface = form.gamen()->geometry();
     const double left = surface.left() - 248 * s;
     const double right = screen.width() - (surface.left() + 1094 * s + 9 * s);
+    const double top = surface.top() - 56 * s;
+    const double bottom = screen.height() - (surface.top() + 638 * s + 6 * s);
     EXPECT_NEAR(left, right, 1.5);
+    EXPECT_NEAR(top, bottom, 1.5);
+    EXPECT_GE(std::max(left, top), 2);  // the screen's shape is not the design's
     const QImage image = form.grab().toImage();
-    if (left >= 2) {
-        EXPECT_EQ(image.pixelColor(1, screen.height() / 2), QColor(192, 255, 192));
-    }
+    const QPoint inBorder =
+        left >= 2 ? QPoint(1, screen.height() / 2) : QPoint(screen.width() / 2, 1);
+    EXPECT_EQ(image.pixelColor(inBorder), QColor(192, 255, 192));
     QTest::keyClick(&form, Qt::Key_F11);
     QApplication::processEvents();
     EXPECT_FALSE(form.windowState() & Qt::WindowFullScreen);
