@@ -100,12 +100,11 @@ Form1::~Form1() {
 
 void Form1::buildControls() {
     const ws::Controls& c = worksheet_.controls;
-    const QFont commandFont = fontOf(layout::kCommandFont);
+    // Places and fonts come with the scale, in layOut.
     for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
         const layout::CommandButtonRow& row = layout::kCommandButtons[i];
         auto* b = new QPushButton(text((c.*row.data).caption), this);
         b->setObjectName(QString::fromLatin1(row.name));
-        b->setFont(commandFont);
         b->setStyle(style_.get());
         b->setAutoDefault(false);
         b->setAccessibleName(b->text());

@@ -51,9 +51,20 @@ std::optional<QLineF> clipped(QLineF line, QRectF frame) {
     return QLineF(line.pointAt(t0), line.pointAt(t1));
 }
 
-// The pixels a line covers, as strips along it: a long diagonal line touches far less than
-// its bounding box, and each move of the figure repaints only what its lines touch.
-QRegion lineArea(QLineF whole, qreal penWidth) {
+// The shown pixels that cover an area of design pixels at a scale, with room for rounding.
+QRect shownRect(const QRect& design, double scale) {
+    if (scale == 1 || design.isEmpty()) {
+        return design;
+    }
+    return QRectF(design.x() * scale, design.y() * scale, design.width() * scale,
+                  design.height() * scale)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+// The shown pixels a line covers, as strips along it: a long diagonal line touches far less
+// than its bounding box, and each move of the figure repaints only what its lines touch.
+QRegion lineArea(QLineF whole, qreal penWidth, double scale) {
     const std::optional<QLineF> visible = clipped(whole, kPaintBounds);
     if (!visible) {
         return {};
@@ -65,7 +76,7 @@ QRegion lineArea(QLineF whole, qreal penWidth) {
     for (int i = 0; i < strips; ++i) {
         const QPointF from = line.pointAt(static_cast<qreal>(i) / strips);
         const QPointF to = line.pointAt(static_cast<qreal>(i + 1) / strips);
-        area += strokeArea(QRectF(from, to), penWidth);
+        area += shownRect(strokeArea(QRectF(from, to), penWidth), scale);
     }
     return area;
 }
@@ -118,37 +129,7 @@ QImage GamenSurface::blankPicture(double scale) const {
 }
 
 QRect GamenSurface::toShown(const QRect& designArea) const {
-    const double s = paintScale();
-    if (s == 1 || designArea.isEmpty()) {
-        return designArea;
-    }
-    return QRectF(designArea.x() * s, designArea.y() * s, designArea.width() * s,
-                  designArea.height() * s)
-        .toAlignedRect()
-        .adjusted(-1, -1, 1, 1);
-}
-
-QRegion GamenSurface::toShown(const QRegion& designArea) const {
-    if (paintScale() == 1) {
-        return designArea;
-    }
-    QRegion shown;
-    for (const QRect& r : designArea) {
-        shown += toShown(r);
-    }
-    return shown;
-}
-
-QRegion GamenSurface::toDesign(const QRegion& shownArea) const {
-    const double s = paintScale();
-    if (s == 1) {
-        return shownArea;
-    }
-    QRegion design;
-    for (const QRect& r : shownArea) {
-        design += QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect();
-    }
-    return design;
+    return shownRect(designArea, paintScale());
 }
 
 void GamenSurface::setScale(double scale) {
@@ -307,8 +288,11 @@ void GamenSurface::collectLooks(std::vector<Look>& looks) const {
     text(scene_.Label7, nameFont_, printing_ ? kNameInkOnPaper : kNameInkOnScreen);
 }
 
-QRegion GamenSurface::areaOf(const Look& look) {
-    return look.lineWidth > 0 ? lineArea(look.line, look.lineWidth) : QRegion(look.area);
+QRegion GamenSurface::areaOf(const Look& look) const {
+    // Worked out in shown pixels piece by piece: one region of many strips, mapped as a
+    // whole, would be built anew rectangle by rectangle at every move.
+    return look.lineWidth > 0 ? lineArea(look.line, look.lineWidth, paintScale())
+                              : QRegion(toShown(look.area));
 }
 
 void GamenSurface::sceneChanged() {
@@ -325,7 +309,7 @@ void GamenSurface::sceneChanged() {
     }
     std::swap(shownLooks_, nextLooks_);
     if (!changed.isEmpty()) {
-        update(toShown(changed));
+        update(changed);
     }
 }
 
@@ -389,10 +373,10 @@ void GamenSurface::drawCircle(QPainter& p, const QRegion& exposed) {
 
 void GamenSurface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    const QRegion& shownExposed = event->region();
-    drawInk(p, shownExposed);
+    const QRegion& exposed = event->region();
+    drawInk(p, exposed);
     if (scene_.Shape2.visible) {
-        drawCircle(p, shownExposed);
+        drawCircle(p, exposed);
     }
 
     // The rest is drawn in design pixels at the shown size: vector drawing and text, crisp
@@ -404,10 +388,10 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
 
     // Objects wholly outside the exposed area are not drawn at all: clipping would throw their
     // pixels away, but only after the costly stroking.
-    const QRegion exposed = toDesign(shownExposed);
     const auto drawLine = [&](const ws::LineObject& l, int width) {
         const QLineF line = lineOf(l);
-        if (l.visible && exposed.intersects(strokeArea(QRectF(line.p1(), line.p2()), width))) {
+        if (l.visible &&
+            exposed.intersects(toShown(strokeArea(QRectF(line.p1(), line.p2()), width)))) {
             p.setPen(QPen(QColor(rgb(l.colour)), width, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(line);
         }
@@ -419,7 +403,7 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
 
     const auto drawMarker = [&](const ws::ShapeObject& m, QRgb fill, QRgb outline) {
         const QRectF box(m.left, m.top, m.width, m.height);
-        if (m.visible && exposed.intersects(strokeArea(box, 1))) {
+        if (m.visible && exposed.intersects(toShown(strokeArea(box, 1)))) {
             p.setPen(QPen(QColor(outline), 1));
             p.setBrush(QColor(fill));
             p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -437,7 +421,7 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
         const QString caption = QString::fromStdString(t.caption);
         const QFontMetrics fm(font);
         const QRectF box(t.left, t.top, fm.horizontalAdvance(caption), fm.height());
-        if (!exposed.intersects(strokeArea(box, 1))) {
+        if (!exposed.intersects(toShown(strokeArea(box, 1)))) {
             return;
         }
         p.fillRect(box, QColor(paper));

@@ -84,14 +84,12 @@ class GamenSurface : public QWidget {
     };
 
     void collectLooks(std::vector<Look>& looks) const;
-    static QRegion areaOf(const Look& look);
+    QRegion areaOf(const Look& look) const;
     QImage blankPicture(double scale) const;
     void resampleShownInk(double scale);
     bool shownInkActive() const { return !shownInk_.picture.isNull(); }
     double paintScale() const { return printing_ ? 1.0 : scale_; }
     QRect toShown(const QRect& designArea) const;
-    QRegion toShown(const QRegion& designArea) const;
-    QRegion toDesign(const QRegion& shownArea) const;
     void drawInto(InkRaster& ink, QPointF from, QPointF to, const QColor& colour);
     void finishInk();
     void drawInk(QPainter& p, const QRegion& exposed);
