@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fonts.h"
+#include "form1_layout.h"
 #include "qt_platform.h"
 #include "worksheet/worksheet.h"
 #include "worksheet_style.h"
@@ -42,14 +43,11 @@ class Form1 : public QWidget {
     QtPlatform platform_;
     worksheet::Worksheet worksheet_;
     GamenSurface* gamen_ = nullptr;
-    std::array<QPushButton*, 11> command_{};  // Command1..Command10 at their own numbers
-    std::array<QRadioButton*, 8> option1_{};
-    std::array<QRadioButton*, 4> option2_{};
-    std::array<QCheckBox*, 5> check1_{};
-    QLabel* label1_ = nullptr;
-    std::array<QLabel*, 5> label3_{};
-    std::array<QLabel*, 2> label4_{};
-    std::array<QLabel*, 3> label5_{};
+    // Each widget at the position of its row in the layout's table of its kind.
+    std::array<QPushButton*, std::size(layout::kCommandButtons)> commandButtons_{};
+    std::array<QRadioButton*, std::size(layout::kOptionButtons)> optionButtons_{};
+    std::array<QCheckBox*, std::size(layout::kCheckBoxes)> checkBoxes_{};
+    std::array<QLabel*, std::size(layout::kLabels)> labels_{};
 };
 
 }  // namespace ui
