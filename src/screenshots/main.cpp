@@ -123,11 +123,10 @@ bool useScreenOfDesignSize(const QTemporaryDir& dir) {
     if (!dir.isValid() || !file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    const QSize size = ui::layout::kClientSize;
     file.write(QStringLiteral(R"({"screens":[{"name":"design","x":0,"y":0,"width":%1,)"
                               R"("height":%2,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
-                   .arg(size.width())
-                   .arg(size.height())
+                   .arg(ui::layout::kClientWidth)
+                   .arg(ui::layout::kClientHeight)
                    .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
