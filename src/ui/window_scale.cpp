@@ -1,6 +1,8 @@
 #include "window_scale.h"
 
+#include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -64,8 +66,14 @@ void fitToScreen(QWidget& window) {
     if (screen == nullptr) {
         return;
     }
+    // Platforms that draw windows without a frame (offscreen, a bare framebuffer) add none.
+    const QStringList unframed = {QStringLiteral("offscreen"), QStringLiteral("minimal"),
+                                  QStringLiteral("eglfs"), QStringLiteral("linuxfb"),
+                                  QStringLiteral("vnc")};
     const QSize knownFrame = window.frameGeometry().size() - window.size();
-    const QSize frame = knownFrame.isEmpty() ? QSize(8, 40) : knownFrame;
+    const QSize frame = !knownFrame.isEmpty()                                ? knownFrame
+                        : unframed.contains(QGuiApplication::platformName()) ? QSize(0, 0)
+                                                                             : QSize(8, 40);
     window.resize(openingClientSize(screen->availableGeometry().size(), frame));
 }
 

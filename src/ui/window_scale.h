@@ -58,7 +58,7 @@ class QWidget;
 namespace ui {
 
 // Sizes the window for its screen by openingClientSize. Before the window is first shown its
-// frame is not known; a common title bar and border are allowed for.
+// frame is not known; a common title bar and border are allowed for where windows have frames.
 void fitToScreen(QWidget& window);
 
 // F11: full screen and back, for a projector or a class's large screen.

@@ -17,30 +17,33 @@ struct RoleColours {
 QPalette worksheetPalette() {
     const QColor window(layout::kWindowColour.r, layout::kWindowColour.g, layout::kWindowColour.b);
     const QColor ink(Qt::black);
+    // Darker than the usual disabled grey, which on the pale green reads barely at all.
     const QColor greyedInk(96, 96, 96);
-    const QColor face(240, 240, 240);
+    const QColor face(239, 239, 239);
     const QColor paper(Qt::white);
+    // The light scheme of Qt's own style, so that on a light desktop nothing changes but the
+    // window's green and the greyed texts.
     const RoleColours table[] = {
         {QPalette::WindowText, ink, greyedInk},
         {QPalette::Button, face, face},
         {QPalette::Light, paper, paper},
-        {QPalette::Midlight, QColor(227, 227, 227), QColor(227, 227, 227)},
-        {QPalette::Dark, QColor(160, 160, 160), QColor(160, 160, 160)},
-        {QPalette::Mid, QColor(200, 200, 200), QColor(200, 200, 200)},
+        {QPalette::Midlight, QColor(202, 202, 202), QColor(202, 202, 202)},
+        {QPalette::Dark, QColor(159, 159, 159), QColor(190, 190, 190)},
+        {QPalette::Mid, QColor(184, 184, 184), QColor(184, 184, 184)},
         {QPalette::Text, ink, greyedInk},
         {QPalette::BrightText, paper, paper},
         {QPalette::ButtonText, ink, greyedInk},
         {QPalette::Base, paper, face},
         {QPalette::Window, window, window},
-        {QPalette::Shadow, QColor(105, 105, 105), QColor(105, 105, 105)},
-        {QPalette::Highlight, QColor(0, 84, 166), QColor(145, 145, 145)},
+        {QPalette::Shadow, QColor(118, 118, 118), QColor(177, 177, 177)},
+        {QPalette::Highlight, QColor(48, 140, 198), QColor(145, 145, 145)},
         {QPalette::HighlightedText, paper, paper},
-        {QPalette::Link, QColor(0, 0, 192), greyedInk},
-        {QPalette::LinkVisited, QColor(96, 0, 128), greyedInk},
-        {QPalette::AlternateBase, QColor(245, 245, 245), QColor(245, 245, 245)},
+        {QPalette::Link, QColor(0, 0, 255), QColor(0, 0, 255)},
+        {QPalette::LinkVisited, QColor(255, 0, 255), QColor(255, 0, 255)},
+        {QPalette::AlternateBase, QColor(247, 247, 247), QColor(247, 247, 247)},
         {QPalette::ToolTipBase, QColor(255, 255, 220), QColor(255, 255, 220)},
         {QPalette::ToolTipText, ink, ink},
-        {QPalette::PlaceholderText, QColor(96, 96, 96), QColor(96, 96, 96)},
+        {QPalette::PlaceholderText, QColor(0, 0, 0, 128), QColor(0, 0, 0, 128)},
     };
     QPalette palette;
     for (const RoleColours& row : table) {
