@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <cmath>
 #include <memory>
 
 #include "construction/stage.h"
 #include "support/shown_window.h"
 #include "ui/form1_layout.h"
+#include "ui/printed_page.h"
 #include "ui/window_scale.h"
 
 namespace {
@@ -89,6 +91,15 @@ TEST_P(Scaled, EveryControlAndItsFontAreTheDesignsTimesTheScale) {
     EXPECT_EQ(pixels("Option1_0"), std::lround(12 * s));
     EXPECT_EQ(pixels("Label3_1"), std::lround(12 * s));
     EXPECT_EQ(pixels("Label1"), std::lround(32 * s));
+    // The marks of the option buttons and check boxes grow with their captions.
+    for (const char* name : {"Option1_0", "Check1_0"}) {
+        QWidget* w = form->findChild<QWidget*>(name);
+        for (const QStyle::PixelMetric mark :
+             {QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_IndicatorHeight}) {
+            const int design = QApplication::style()->pixelMetric(mark, nullptr, w);
+            EXPECT_NEAR(w->style()->pixelMetric(mark, nullptr, w), design * s, 0.5) << name;
+        }
+    }
     // The title grows with its text, whose size is whole pixels.
     EXPECT_NEAR(form->findChild<QLabel*>("Label1")->width(), 383 * std::lround(32 * s) / 32.0,
                 16 * s);
@@ -195,12 +206,12 @@ TEST_P(Scaled, InkDrawnAfterAChangeOfScaleIsCrispAndEarlierInkStays) {
     EXPECT_EQ(design.pixelColor(250, 550), QColor(255, 0, 0));
 }
 
-// The page as the printer gets it: the client area laid out at the design.
+// The page as the printer gets it, here on an image of one and a half times the design.
 QImage page(ui::Form1& form) {
-    QImage image(layout::kClientWidth, layout::kClientHeight, QImage::Format_RGB32);
+    QImage image(ui::designSizeAt(1.5), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    form.renderDesignLayout(painter);
+    EXPECT_TRUE(ui::paintWindowOnPage(painter, image.size(), form));
     return image;
 }
 
@@ -230,9 +241,10 @@ TEST_P(Scaled, ThePagePrintedFromAScaledWindowIsThePageAtScaleOne) {
     const QImage design = work();
     EXPECT_TRUE(scaled == design);
     // And it is the window's picture at the design size.
-    EXPECT_EQ(design.pixelColor(248 + 100, 56 + 500), QColor(255, 0, 0));
-    EXPECT_EQ(design.pixelColor(16 + 104, 112 + 4), QColor(255, 255, 128));  // ①
-    EXPECT_EQ(design.pixelColor(248 + 600, 56 + 300), QColor(255, 0, 0));    // P
+    const auto onPage = [&](int x, int y) { return design.pixelColor(QPoint(x, y) * 1.5); };
+    EXPECT_EQ(onPage(248 + 100, 56 + 500), QColor(255, 0, 0));
+    EXPECT_EQ(onPage(16 + 104, 112 + 4), QColor(255, 255, 128));  // ①
+    EXPECT_EQ(onPage(248 + 600, 56 + 300), QColor(255, 0, 0));    // P
 }
 
 // F11 fills the screen with the worksheet, centred, and brings the window back.
