@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "construction/placing_picking.h"
-#include "construction/stage.h"
 #include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
 

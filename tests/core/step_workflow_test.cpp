@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "construction/step_workflow.h"
 #include "support/opened_worksheet.h"
 #include "worksheet/startup.h"

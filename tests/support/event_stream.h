@@ -13,6 +13,7 @@
 #include "construction/step_workflow.h"
 #include "printing/print_with_name.h"
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
 #include "tools/straight_line_tool.h"
 #include "worksheet/control_changes.h"
@@ -229,12 +230,9 @@ inline std::optional<std::string> brokenInvariant(const Worksheet& ws, int dragS
         return "memoOn not a flag";
     if (st.lineToolOn != 0 && st.lineToolOn != 1)
         return "lineToolOn not a flag";
-    if (c.selectedOption) {
-        const int limit = c.selectedOption->array == OptionId::Array::Option1 ? 8 : 4;
-        if (c.selectedOption->index < 0 || c.selectedOption->index >= limit) {
-            return "selected option out of its array";
-        }
-    }
+    const int optionLimit = c.selectedOption.array == OptionId::Array::Option1 ? 8 : 4;
+    if (c.selectedOption.index < 0 || c.selectedOption.index >= optionLimit)
+        return "selected option out of its array";
 
     const double numbers[] = {st.ptAX,  st.ptAY,  st.labelAX, st.labelAY, st.ptBX,  st.ptBY,
                               st.ptCX,  st.ptCY,  st.labelCX, st.labelCY, st.ptDX,  st.ptDY,
@@ -303,7 +301,7 @@ struct Breach {
 inline std::optional<Breach> replay(const std::vector<Event>& events,
                                     Invariant invariant = brokenInvariant) {
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (auto rule = deliverAndCheck(ws, platform, events[i], invariant)) {
