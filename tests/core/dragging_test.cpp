@@ -260,9 +260,11 @@ TEST_F(Dragging, AAndCGoToTheCircleInThePointersDirection) {
                 EXPECT_EQ(st.*other.secondX, before.st.*other.secondX) << where;
                 EXPECT_EQ(ws.scene.Line1[other.line].X1, before.scene.Line1[other.line].X1)
                     << where;
-                EXPECT_EQ(ws.scene.Label2[other.secondLabel].left,
-                          before.scene.Label2[other.secondLabel].left)
-                    << where;
+                // Nor do the labels of P and of the other line's points.
+                for (const int l : {0, other.label, other.secondLabel}) {
+                    EXPECT_EQ(ws.scene.Label2[l].left, before.scene.Label2[l].left) << where;
+                    EXPECT_EQ(ws.scene.Label2[l].top, before.scene.Label2[l].top) << where;
+                }
                 EXPECT_EQ(st.ptPX, 600) << where;
                 EXPECT_EQ(st.ptPY, 300) << where;
                 EXPECT_EQ(st.lastX, c.x) << where;
@@ -281,6 +283,32 @@ TEST_F(Dragging, AAndCGoToTheCircleInThePointersDirection) {
                     EXPECT_EQ(bd.Y2, before.scene.Line1[3].Y2) << where;
                 }
             }
+        }
+    }
+}
+
+// The drag's angle rule and what follows from it, written out here in double precision apart
+// from the code: the results must agree to the last bit.
+TEST_F(Dragging, TurningALineIsComputedInDoublePrecision) {
+    const double pi = 3.14;
+    const double angle = std::atan(-(500.0 - 325) / (775.0 - 525)) * 180 / pi + 360;
+    const double aX = 525 + 250 * std::cos((angle * pi) / 180);
+    const double aY = 325 - 250 * std::sin((angle * pi) / 180);
+    const double dir = std::atan(-(aY - 300) / (aX - 600)) * 180 / pi;  // A right of P
+    const double beta = 2 * dir + (180 - angle);
+    for (const SideFields* side : {&kAB, &kCD}) {
+        for (const int stage : {side->dragStage, side->moveStage}) {
+            SetUp();
+            holdAt(stage, 0, 0);
+            move(775, 500);  // lower right of the centre
+            const WorksheetState& st = ws.state;
+            const std::string where = std::string(side->name) + " stage " + std::to_string(stage);
+            EXPECT_EQ(st.*side->angle, angle) << where;
+            EXPECT_EQ(st.*side->ptX, aX) << where;
+            EXPECT_EQ(st.*side->ptY, aY) << where;
+            EXPECT_EQ(st.*side->dir, dir) << where;
+            EXPECT_EQ(st.*side->secondX, 525 + 250 * std::cos((beta * pi) / 180)) << where;
+            EXPECT_EQ(st.*side->secondY, 325 - 250 * std::sin((beta * pi) / 180)) << where;
         }
     }
 }
