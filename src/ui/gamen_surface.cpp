@@ -291,6 +291,15 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
     const auto drawLine = [&](const ws::LineObject& l, int width) {
         const QLineF line = lineOf(l);
         if (l.visible && exposed.intersects(strokeArea(QRectF(line.p1(), line.p2()), width))) {
+            if (line.p1() == line.p2()) {
+                // A line of length zero (a press and release without a move) draws nothing as
+                // a line; it shows as a dot of its width.
+                p.setPen(Qt::NoPen);
+                p.setBrush(toQColor(l.colour));
+                p.drawEllipse(line.p1(), width / 2.0, width / 2.0);
+                p.setBrush(Qt::NoBrush);
+                return;
+            }
             p.setPen(QPen(toQColor(l.colour), width, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(line);
         }
