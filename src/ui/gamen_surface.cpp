@@ -288,12 +288,13 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
     // Objects wholly outside the exposed area are not drawn at all: clipping would throw their
     // pixels away, but only after the costly stroking.
     const QRegion& exposed = event->region();
-    const auto drawLine = [&](const ws::LineObject& l, int width) {
+    const auto drawLine = [&](const ws::LineObject& l, int width, bool dotWhenPoint) {
         const QLineF line = lineOf(l);
         if (l.visible && exposed.intersects(strokeArea(QRectF(line.p1(), line.p2()), width))) {
-            if (line.p1() == line.p2()) {
-                // A line of length zero (a press and release without a move) draws nothing as
-                // a line; it shows as a dot of its width.
+            if (dotWhenPoint && line.p1() == line.p2()) {
+                // A straight line of length zero (a press and release without a move) draws
+                // nothing as a line; it shows as a dot of its width. The figure's lines keep
+                // their look: between two unset points they are not meant to be seen.
                 p.setPen(Qt::NoPen);
                 p.setBrush(toQColor(l.colour));
                 p.drawEllipse(line.p1(), width / 2.0, width / 2.0);
@@ -305,9 +306,9 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
         }
     };
     for (const ws::LineObject& l : scene_.Line1)
-        drawLine(l, ws::kFigureLineWidth);
+        drawLine(l, ws::kFigureLineWidth, false);
     for (const ws::LineObject& l : scene_.Line4)
-        drawLine(l, ws::kStraightLineWidth);
+        drawLine(l, ws::kStraightLineWidth, true);
 
     const auto drawMarker = [&](const ws::ShapeObject& s, QColor fill, QColor outline) {
         const QRectF box(s.left, s.top, s.width, s.height);
