@@ -10,6 +10,7 @@
 #include "construction/pointer_routing.h"
 #include "gamen_surface.h"
 #include "return_presses_button.h"
+#include "tools/click_handlers.h"
 #include "worksheet_palette.h"
 #include "worksheet_style.h"
 
@@ -67,7 +68,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent),
       style_(std::make_unique<WorksheetStyle>()),
       platform_(*this),
-      worksheet_(platform_) {
+      worksheet_(platform_, ws::kToolClickHandlers) {
     setObjectName(QStringLiteral("Form1"));
     setFont(fontOf(layout::kDefaultFont));
     // The worksheet's colours are fixed, its texts' too: a dark desktop must not turn them
@@ -267,7 +268,7 @@ void Form1::refresh() {
         showButton(*commandButtons_[i], c.*row.data, row.flat, systemFace);
     }
 
-    const std::optional<ws::OptionId> selected = c.selectedOption;
+    const ws::OptionId selected = c.selectedOption;
     for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
         const ws::OptionId id = layout::kOptionButtons[i].id;
         const ws::OptionButton& data =

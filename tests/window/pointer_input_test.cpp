@@ -6,7 +6,6 @@
 #include <QTest>
 #include <memory>
 
-#include "construction/stage.h"
 #include "support/shown_window.h"
 #include "ui/window_scale.h"
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <memory>
 
-#include "construction/stage.h"
 #include "support/shown_window.h"
 #include "ui/form1_layout.h"
 #include "ui/printed_page.h"
