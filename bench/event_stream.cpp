@@ -14,9 +14,9 @@ void BM_RandomEventStream(benchmark::State& state) {
     std::int64_t breaches = 0;
     for (auto _ : state) {
         RecordingPlatform platform;
-        Worksheet ws{platform};
+        Worksheet ws{platform, kToolClickHandlers};
         form1Load(ws);
-        History history(ws);
+        History history(ws, kPointerRouting);
         EventGenerator generator(20261221);
         for (int i = 0; i < count; ++i) {
             breaches += deliverAndCheck(ws, history, platform, generator.next(ws)) ? 1 : 0;

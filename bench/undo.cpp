@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "support/qt_app.h"
 #include "support/surface_pointer.h"
 #include "ui/form1.h"
@@ -49,7 +48,7 @@ void sendThroughHistory(ui::Form1& form, bool through) {
     ws::Worksheet& w = form.worksheet();
     ws::History& history = form.history();
     ui::GamenSurface* gamen = form.gamen();
-    gamen->inkHistory().setRecording(through);
+    gamen->setInkRecording(through);
     gamen->setPointerHandler(
         [&form, &w, &history, gamen, through](ui::GamenSurface::PointerEvent kind, int buttons,
                                               int shift, float x, float y) {

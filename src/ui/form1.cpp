@@ -4,17 +4,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QShortcut>
 
 #include "construction/pointer_routing.h"
-#include "construction/step_workflow.h"
-#include "form1_layout.h"
 #include "gamen_surface.h"
-#include "printing/print_with_name.h"
-#include "tools/memo_pen.h"
-#include "tools/straight_line_tool.h"
+#include "return_presses_button.h"
+#include "tools/click_handlers.h"
 #include "undo_keys.h"
-#include "worksheet/control_changes.h"
-#include "worksheet/startup.h"
+#include "worksheet_palette.h"
 #include "worksheet_style.h"
 
 namespace ui {
@@ -23,14 +21,22 @@ namespace {
 
 namespace ws = worksheet;
 
-const QColor kWindowColour(192, 255, 192);
-
 QString text(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void showButton(QPushButton& button, const ws::CommandButton& data, bool graphical,
-                QColor systemFace) {
+QColor colour(ws::Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QFont fontOf(layout::FontSpec spec, const WindowScale& scale = {}) {
+    QFont font = designFont(spec.face == layout::Face::gothic ? kGothicFace : kMinchoFace,
+                            spec.points, spec.bold);
+    font.setPixelSize(scale.fontPixels(font.pixelSize()));
+    return font;
+}
+
+void showButton(QPushButton& button, const ws::CommandButton& data, bool flat, QColor systemFace) {
     button.setEnabled(data.enabled);
     button.setHidden(!data.visible);
     if (button.font().bold() != data.bold) {
@@ -38,11 +44,10 @@ void showButton(QPushButton& button, const ws::CommandButton& data, bool graphic
         f.setBold(data.bold);
         button.setFont(f);
     }
-    if (graphical) {
-        const QColor face =
-            data.background == ws::ButtonFace::highlight
-                ? QColor(ws::kHighlightYellow.r, ws::kHighlightYellow.g, ws::kHighlightYellow.b)
-                : systemFace;
+    if (flat) {
+        const QColor face = data.background == ws::ButtonFace::highlight
+                                ? colour(ws::kHighlightYellow)
+                                : systemFace;
         if (button.property(WorksheetStyle::kFaceColour).value<QColor>() != face) {
             button.setProperty(WorksheetStyle::kFaceColour, face);
             button.update();
@@ -58,41 +63,36 @@ void showLabel(QLabel& label, const ws::Label& data) {
     label.setHidden(!data.visible);
 }
 
-QLabel* fixedLabel(QWidget* parent, const char* name, QRect box) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(box);
-    return label;
-}
-
 }  // namespace
 
 Form1::Form1(QWidget* parent)
     : QWidget(parent),
       style_(std::make_unique<WorksheetStyle>()),
       platform_(*this),
-      worksheet_(platform_) {
+      worksheet_(platform_, ws::kToolClickHandlers) {
     setObjectName(QStringLiteral("Form1"));
-    setFixedSize(layout::kClientSize);
-    setFont(defaultUiFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kWindowColour);
-    setPalette(pal);
+    setFont(fontOf(layout::kDefaultFont));
+    // The worksheet's colours are fixed, its texts' too: a dark desktop must not turn them
+    // near-white on the pale green and the light faces. The spare border around a scaled
+    // design is the window's green.
+    setPalette(worksheetPalette());
     setAutoFillBackground(true);
+    setMinimumSize(designSizeAt(WindowScale::kSmallest));
 
     gamen_ = new GamenSurface(worksheet_.scene, this);
-    gamen_->setGeometry(layout::kGamen);
     platform_.attachSurface(*gamen_);
 
     buildControls();
     setTabOrderOfLayout();
     connectHandlers();
+    installEventFilter(new ReturnPressesButton(this));
+    connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
+            [this] { toggleFullScreen(*this); });
+    fitToScreen(*this);
+    layOut(WindowScale::fitting(size()));
 
     ws::form1Load(worksheet_);
-    history_.emplace(worksheet_);
+    history_.emplace(worksheet_, ws::kPointerRouting);
     addUndoKeys(
         *this, [this] { undo(); }, [this] { redo(); });
     refresh();
@@ -116,124 +116,134 @@ Form1::~Form1() {
 }
 
 void Form1::buildControls() {
-    const QFont buttonFont = designFont(kGothicFace, 12);
-    for (int i = 1; i <= 10; ++i) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QStringLiteral("Command%1").arg(i));
-        b->setFont(buttonFont);
-        b->setGeometry(layout::kCommand[i]);
+    const ws::Controls& c = worksheet_.controls;
+    // Places and fonts come with the scale, in layOut.
+    for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
+        const layout::CommandButtonRow& row = layout::kCommandButtons[i];
+        auto* b = new QPushButton(text((c.*row.data).caption), this);
+        b->setObjectName(QString::fromLatin1(row.name));
         b->setStyle(style_.get());
         b->setAutoDefault(false);
-        command_[i] = b;
+        b->setAccessibleName(b->text());
+        commandButtons_[i] = b;
     }
-    const ws::Controls& c = worksheet_.controls;
-    const ws::CommandButton* data[11] = {nullptr,     &c.Command1, &c.Command2, &c.Command3,
-                                         &c.Command4, &c.Command5, &c.Command6, &c.Command7,
-                                         &c.Command8, &c.Command9, &c.Command10};
-    for (int i = 1; i <= 10; ++i) {
-        command_[i]->setText(text(data[i]->caption));
-        command_[i]->setAccessibleName(text(data[i]->caption));
-    }
-
-    // All twelve option buttons sit directly on the window and so form one exclusive group.
-    for (int i = 0; i < 8; ++i) {
-        auto* r = new QRadioButton(text(c.Option1[i].caption), this);
-        r->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        r->setGeometry(layout::kOption1[i]);
+    for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
+        const layout::OptionButtonRow& row = layout::kOptionButtons[i];
+        const ws::OptionButton& data = row.id.array == ws::OptionId::Array::Option1
+                                           ? c.Option1[row.id.index]
+                                           : c.Option2[row.id.index];
+        auto* r = new QRadioButton(text(data.caption), this);
+        r->setObjectName(QString::fromLatin1(row.name));
         r->setStyle(style_.get());
-        r->setAccessibleName(
-            QStringLiteral("%1 %2").arg(i < 4 ? "細字" : "太字", text(c.Option1[i].caption)));
-        option1_[i] = r;
+        r->setAccessibleName(QStringLiteral("%1 %2").arg(QString::fromUtf8(row.group), r->text()));
+        optionButtons_[i] = r;
     }
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(text(c.Option2[i].caption), this);
-        r->setObjectName(QStringLiteral("Option2_%1").arg(i));
-        r->setGeometry(layout::kOption2[i]);
-        r->setStyle(style_.get());
-        r->setAccessibleName(QStringLiteral("直線の色 %1").arg(text(c.Option2[i].caption)));
-        option2_[i] = r;
-    }
-    for (int i = 0; i < 5; ++i) {
-        auto* box = new QCheckBox(text(c.Check1[i].caption), this);
-        box->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        box->setGeometry(layout::kCheck1[i]);
+    for (std::size_t i = 0; i < checkBoxes_.size(); ++i) {
+        const layout::CheckBoxRow& row = layout::kCheckBoxes[i];
+        auto* box = new QCheckBox(text(c.Check1[row.index].caption), this);
+        box->setObjectName(QString::fromLatin1(row.name));
         box->setStyle(style_.get());
-        box->setAccessibleName(QStringLiteral("直線 %1").arg(i + 1));
-        check1_[i] = box;
+        box->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        checkBoxes_[i] = box;
     }
-
-    label1_ = new QLabel(text(c.Label1.text), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setTextFormat(Qt::PlainText);
-    label1_->setFont(designFont(kGothicFace, 24, true));
-    QPalette titlePalette = label1_->palette();
-    titlePalette.setColor(QPalette::Window, QColor(0, 128, 0));
-    titlePalette.setColor(QPalette::WindowText, QColor(0, 255, 0));
-    label1_->setPalette(titlePalette);
-    label1_->setAutoFillBackground(true);
-    label1_->move(layout::kLabel1);
-    label1_->adjustSize();
-
-    for (int i = 0; i < 2; ++i) {
-        auto* l = new QLabel(text(c.Label4[i].text), this);
-        l->setObjectName(QStringLiteral("Label4_%1").arg(i));
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const layout::LabelRow& row = layout::kLabels[i];
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(row.name));
         l->setTextFormat(Qt::PlainText);
-        l->move(layout::kLabel4[i]);
-        l->adjustSize();
-        label4_[i] = l;
+        if (row.sizesItself) {
+            l->setText(text(row.data(c).text));
+        } else {
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+        labels_[i] = l;
     }
-    for (int i = 0; i < 3; ++i) {
-        label5_[i] = fixedLabel(this, "", layout::kLabel5[i]);
-        label5_[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
+    // The title keeps its own colours.
+    QLabel* title = findChild<QLabel*>(QStringLiteral("Label1"), Qt::FindDirectChildrenOnly);
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::Window, colour(layout::kTitleBackground));
+    titlePalette.setColor(QPalette::WindowText, colour(layout::kTitleText));
+    title->setPalette(titlePalette);
+    title->setAutoFillBackground(true);
+}
+
+void Form1::layOut(const WindowScale& scale) {
+    scale_ = scale;
+    style_->setScale(scale.factor());
+    setFont(fontOf(layout::kDefaultFont, scale));
+    gamen_->setGeometry(scale.shown(layout::kGamen));
+    const QFont commandFont = fontOf(layout::kCommandFont, scale);
+    for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
+        QFont f = commandFont;
+        f.setBold(commandButtons_[i]->font().bold());  // a tool that is on keeps its bold
+        commandButtons_[i]->setFont(f);
+        commandButtons_[i]->setGeometry(scale.shown(layout::kCommandButtons[i].place));
     }
-    for (int i = 0; i < 5; ++i) {
-        label3_[i] = fixedLabel(this, "", layout::kLabel3[i]);
-        label3_[i]->setObjectName(QStringLiteral("Label3_%1").arg(i));
+    for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
+        optionButtons_[i]->setGeometry(scale.shown(layout::kOptionButtons[i].place));
+    }
+    for (std::size_t i = 0; i < checkBoxes_.size(); ++i) {
+        checkBoxes_[i]->setGeometry(scale.shown(layout::kCheckBoxes[i].place));
+    }
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const layout::LabelRow& row = layout::kLabels[i];
+        labels_[i]->setFont(fontOf(row.font, scale));
+        if (row.sizesItself) {
+            labels_[i]->move(scale.shownCorner(row.place.x, row.place.y));
+            labels_[i]->adjustSize();
+        } else {
+            labels_[i]->setGeometry(scale.shown(row.place));
+        }
     }
 }
 
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const WindowScale scale = WindowScale::fitting(event->size());
+    if (!(scale == scale_)) {
+        layOut(scale);
+    }
+    gamen_->setScale(scale.factor());
+}
+
+void Form1::renderDesignLayout(QPainter& painter) {
+    // Laid out at the design for the moment of drawing: the page is the page of an unscaled
+    // window, whatever the window's size on the screen.
+    const WindowScale shown = scale_;
+    layOut(WindowScale());
+    render(&painter, QPoint(), QRegion(0, 0, layout::kClientWidth, layout::kClientHeight));
+    layOut(shown);
+}
+
 void Form1::setTabOrderOfLayout() {
-    std::vector<QWidget*> order = {gamen_, command_[1], command_[2], command_[3]};
-    for (QRadioButton* r : option1_)
-        order.push_back(r);
-    order.push_back(command_[5]);
-    for (QCheckBox* b : check1_)
-        order.push_back(b);
-    for (QRadioButton* r : option2_)
-        order.push_back(r);
-    for (int i : {6, 4, 7, 8, 9, 10})
-        order.push_back(command_[i]);
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    QWidget* previous = nullptr;
+    for (const char* name : layout::kTabOrder) {
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (previous != nullptr && w != nullptr) {
+            QWidget::setTabOrder(previous, w);
+        }
+        previous = w;
     }
 }
 
 void Form1::connectHandlers() {
-    using Handler = void (*)(ws::Worksheet&);
-    const Handler handlers[11] = {
-        nullptr,           ws::command1Click, ws::command2Click,  ws::command3Click,
-        ws::command4Click, ws::command5Click, ws::command6Click,  ws::command7Click,
-        ws::command8Click, ws::command9Click, ws::command10Click,
-    };
-    for (int i = 1; i <= 10; ++i) {
-        const Handler h = handlers[i];
-        connect(command_[i], &QPushButton::clicked, this, [this, h] { runHandler(h); });
+    for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
+        const auto click = layout::kCommandButtons[i].click;
+        connect(commandButtons_[i], &QPushButton::clicked, this,
+                [this, click] { runHandler(click); });
     }
-    for (int i = 0; i < 8; ++i) {
-        connect(option1_[i], &QRadioButton::clicked, this, [this, i] {
-            history_->pupilClicksOption(ws::option1(i));
+    for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
+        const ws::OptionId id = layout::kOptionButtons[i].id;
+        connect(optionButtons_[i], &QRadioButton::clicked, this, [this, id] {
+            history_->pupilClicksOption(id);
             refresh();
         });
     }
-    for (int i = 0; i < 4; ++i) {
-        connect(option2_[i], &QRadioButton::clicked, this, [this, i] {
-            history_->pupilClicksOption(ws::option2(i));
-            refresh();
-        });
-    }
-    for (int i = 0; i < 5; ++i) {
-        connect(check1_[i], &QCheckBox::clicked, this, [this, i] {
-            history_->pupilClicksCheck1(i);
+    for (std::size_t i = 0; i < checkBoxes_.size(); ++i) {
+        const int index = layout::kCheckBoxes[i].index;
+        connect(checkBoxes_[i], &QCheckBox::clicked, this, [this, index] {
+            history_->pupilClicksCheck1(index);
             refresh();
         });
     }
@@ -268,38 +278,28 @@ void Form1::refresh() {
     if (windowTitle() != title) {
         setWindowTitle(title);
     }
-    const QColor systemFace = QPalette().color(QPalette::Button);
-    const ws::CommandButton* data[11] = {nullptr,     &c.Command1, &c.Command2, &c.Command3,
-                                         &c.Command4, &c.Command5, &c.Command6, &c.Command7,
-                                         &c.Command8, &c.Command9, &c.Command10};
-    for (int i = 1; i <= 10; ++i) {
-        showButton(*command_[i], *data[i], layout::kGraphical[i], systemFace);
+    const QColor systemFace = palette().color(QPalette::Button);
+    for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
+        const layout::CommandButtonRow& row = layout::kCommandButtons[i];
+        showButton(*commandButtons_[i], c.*row.data, row.flat, systemFace);
     }
 
-    const std::optional<ws::OptionId> selected = c.selectedOption;
-    for (int i = 0; i < 8; ++i) {
-        option1_[i]->setEnabled(c.Option1[i].enabled);
+    const ws::OptionId selected = c.selectedOption;
+    for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
+        const ws::OptionId id = layout::kOptionButtons[i].id;
+        const ws::OptionButton& data =
+            id.array == ws::OptionId::Array::Option1 ? c.Option1[id.index] : c.Option2[id.index];
+        optionButtons_[i]->setEnabled(data.enabled);
+        if (selected == id) {
+            optionButtons_[i]->setChecked(true);  // the group unchecks the other eleven
+        }
     }
-    for (int i = 0; i < 4; ++i) {
-        option2_[i]->setEnabled(c.Option2[i].enabled);
+    for (std::size_t i = 0; i < checkBoxes_.size(); ++i) {
+        checkBoxes_[i]->setChecked(c.Check1[layout::kCheckBoxes[i].index].ticked);
     }
-    if (selected) {
-        QRadioButton* r = selected->array == ws::OptionId::Array::Option1
-                              ? option1_[selected->index]
-                              : option2_[selected->index];
-        r->setChecked(true);  // the group unchecks the other eleven
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        showLabel(*labels_[i], layout::kLabels[i].data(c));
     }
-    for (int i = 0; i < 5; ++i) {
-        check1_[i]->setChecked(c.Check1[i].ticked);
-    }
-
-    showLabel(*label1_, c.Label1);
-    for (int i = 0; i < 2; ++i)
-        showLabel(*label4_[i], c.Label4[i]);
-    for (int i = 0; i < 3; ++i)
-        showLabel(*label5_[i], c.Label5[i]);
-    for (int i = 0; i < 5; ++i)
-        showLabel(*label3_[i], c.Label3[i]);
 
     gamen_->sceneChanged();
 }

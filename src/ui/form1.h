@@ -6,13 +6,16 @@
 #include <optional>
 
 #include "fonts.h"
+#include "form1_layout.h"
 #include "qt_platform.h"
+#include "window_scale.h"
 #include "worksheet/history.h"
 #include "worksheet/worksheet.h"
 #include "worksheet_style.h"
 
 class QCheckBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 
@@ -39,8 +42,17 @@ class Form1 : public QWidget {
     // Shows the core's data on every widget and repaints what changed on the surface.
     void refresh();
 
+    // Draws the client area as the design lays it out at scale 1, whatever the window's size:
+    // the printed page.
+    void renderDesignLayout(QPainter& painter);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void buildControls();
+    // Places and sizes every control, and its font, as the design at that scale.
+    void layOut(const WindowScale& scale);
     void setTabOrderOfLayout();
     void connectHandlers();
     void runHandler(void (*handler)(worksheet::Worksheet&));
@@ -50,14 +62,12 @@ class Form1 : public QWidget {
     worksheet::Worksheet worksheet_;
     std::optional<worksheet::History> history_;  // made once the worksheet is loaded
     GamenSurface* gamen_ = nullptr;
-    std::array<QPushButton*, 11> command_{};  // Command1..Command10 at their own numbers
-    std::array<QRadioButton*, 8> option1_{};
-    std::array<QRadioButton*, 4> option2_{};
-    std::array<QCheckBox*, 5> check1_{};
-    QLabel* label1_ = nullptr;
-    std::array<QLabel*, 5> label3_{};
-    std::array<QLabel*, 2> label4_{};
-    std::array<QLabel*, 3> label5_{};
+    WindowScale scale_;  // at which the controls are laid out
+    // Each widget at the position of its row in the layout's table of its kind.
+    std::array<QPushButton*, std::size(layout::kCommandButtons)> commandButtons_{};
+    std::array<QRadioButton*, std::size(layout::kOptionButtons)> optionButtons_{};
+    std::array<QCheckBox*, std::size(layout::kCheckBoxes)> checkBoxes_{};
+    std::array<QLabel*, std::size(layout::kLabels)> labels_{};
 };
 
 }  // namespace ui

@@ -117,8 +117,8 @@ void InkHistory::beforeWidthChange(int width) {
     }
 }
 
-ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& background,
-                                         int width) {
+std::size_t InkHistory::mark(const QImage& raster, const QImage& background, int width,
+                             std::uint64_t id) {
     Record record;
     record.format = raster.format();
     if (marked_.isNull() || raster.depth() != 32) {
@@ -131,7 +131,7 @@ ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& bac
     }
     if (marked_.isNull()) {
         open();
-        return {};
+        return 0;
     }
     const qreal scale = scaleOf(raster);
     const bool comparable = marked_.size() == raster.size() && marked_.format() == raster.format();
@@ -171,7 +171,7 @@ ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& bac
     }
     open();
     if (record.patches.empty() && !record.background && !record.width) {
-        return {};
+        return 0;
     }
     record.patches.shrink_to_fit();
     record.pixels.shrink_to_fit();
@@ -180,8 +180,20 @@ ws::Platform::InkRecord InkHistory::mark(const QImage& raster, const QImage& bac
     if (record.background) {
         bytes += static_cast<std::size_t>(record.background->sizeInBytes());
     }
-    records_.emplace(++lastId_, std::move(record));
-    return {lastId_, bytes};
+    records_.insert_or_assign(id, std::move(record));
+    return bytes;
+}
+
+void InkHistory::adopt(const QImage& raster, QRect area) {
+    if (marked_.isNull() || marked_.size() != raster.size() ||
+        marked_.format() != raster.format()) {
+        marked_ = raster.depth() == 32 ? raster : QImage();
+        return;
+    }
+    const QRect device = deviceRectOf(area & kSurface, scaleOf(raster), raster);
+    if (!device.isEmpty()) {
+        copyPixels(raster, marked_, device);
+    }
 }
 
 QRegion InkHistory::exchange(std::uint64_t id, QImage& raster, QImage& background, int& width) {

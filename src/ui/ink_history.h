@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "worksheet/platform.h"
-
 namespace ui {
 
 // The surface's ink as undo keeps it. The surface tells it, just before it changes the raster,
@@ -31,13 +29,19 @@ class InkHistory {
     void beforeBackgroundChange(const QImage& background);
     void beforeWidthChange(int width);
 
-    // Closes the open record. No painter may be open on the raster at the first mark, which
-    // keeps the raster's pixels shared (see hasMark).
-    worksheet::Platform::InkRecord mark(const QImage& raster, const QImage& background, int width);
+    // Closes the open record and keeps what it changed under `id`; returns the bytes kept,
+    // 0 when nothing changed (and nothing is kept). No painter may be open on the raster at
+    // the first mark, which shares the raster's pixels (see hasMark).
+    std::size_t mark(const QImage& raster, const QImage& background, int width, std::uint64_t id);
     bool hasMark() const { return !marked_.isNull(); }
+    bool has(std::uint64_t id) const { return records_.contains(id); }
     // Returns the area of the surface that changed, in design pixels.
     QRegion exchange(std::uint64_t id, QImage& raster, QImage& background, int& width);
     void forget(std::uint64_t id) { records_.erase(id); }
+    // The raster changed within `area` (design pixels) by other means than the ink, or was
+    // made anew: that is how it stands at the mark, and no record keeps it. No painter may be
+    // open on the raster.
+    void adopt(const QImage& raster, QRect area);
 
   private:
     struct Patch {
@@ -65,7 +69,6 @@ class InkHistory {
     std::optional<QImage> backgroundBefore_;
     std::optional<int> widthBefore_;
     std::map<std::uint64_t, Record> records_;
-    std::uint64_t lastId_ = 0;
     bool recording_ = true;
 };
 

@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include "../construction/pointer_routing.h"
 #include "control_changes.h"
 
 namespace worksheet {
 
 namespace {
 
-constexpr int kAnyButton = kLeftButton | kRightButton | kMiddleButton;
+constexpr int kAnyButton = 1 | 2 | 4;  // left, right, middle
 
 // The last pointer position is where the pointer happens to be, not part of the pupil's work:
 // a press that moved only that changed nothing.
@@ -26,8 +25,10 @@ WorksheetData dataOf(const Worksheet& ws) {
     return {ws.state, ws.scene, ws.controls};
 }
 
-History::History(Worksheet& ws)
-    : ws_(ws), known_{ws.state, ws.scene, std::make_shared<const Controls>(ws.controls)} {
+History::History(Worksheet& ws, const PointerHandlers& routing)
+    : ws_(ws),
+      routing_(routing),
+      known_{ws.state, ws.scene, std::make_shared<const Controls>(ws.controls)} {
     // The ink of the start-up is where undo stops.
     const Platform::InkRecord startup = ws_.platform.markInk();
     if (startup.id != 0) {
@@ -40,12 +41,12 @@ void History::gamenMouseDown(int button, int shift, float x, float y) {
         begin();
     }
     heldButtons_ |= button & kAnyButton;
-    worksheet::gamenMouseDown(ws_, button, shift, x, y);
+    routing_.mouseDown(ws_, button, shift, x, y);
     endUnlessHeld();
 }
 
 void History::gamenMouseMove(int buttons, int shift, float x, float y) {
-    worksheet::gamenMouseMove(ws_, buttons, shift, x, y);
+    routing_.mouseMove(ws_, buttons, shift, x, y);
     if (heldButtons_ != 0) {
         // A move without a button the history holds means its release was lost (the grab
         // went to another window): the gesture is over, or undo would stay locked.
@@ -59,7 +60,7 @@ void History::gamenMouseUp(int button, int shift, float x, float y) {
     if (!open_) {
         begin();
     }
-    worksheet::gamenMouseUp(ws_, button, shift, x, y);
+    routing_.mouseUp(ws_, button, shift, x, y);
     heldButtons_ &= ~button;
     endUnlessHeld();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls.h"
+#include "pointer_handlers.h"
 #include "scene.h"
 #include "worksheet.h"
 #include "worksheet_state.h"
@@ -32,8 +33,9 @@ class History {
     static constexpr std::size_t kMaxActions = 500;
     static constexpr std::size_t kMaxInkBytes = std::size_t{64} << 20;
 
-    // Starts from the worksheet as it stands, already loaded: undo goes back no further.
-    explicit History(Worksheet& ws);
+    // Starts from the worksheet as it stands, already loaded: undo goes back no further. The
+    // surface's events go to `routing` (construction/pointer_routing.h: kPointerRouting).
+    History(Worksheet& ws, const PointerHandlers& routing);
     History(const History&) = delete;
     History& operator=(const History&) = delete;
 
@@ -81,6 +83,7 @@ class History {
     void restore(const Snapshot& data);
 
     Worksheet& ws_;
+    const PointerHandlers routing_;
     std::deque<Action> actions_;
     std::size_t applied_ = 0;  // actions_[0, applied_) are done, the rest can be redone
     std::size_t inkBytes_ = 0;

@@ -12,9 +12,9 @@ namespace {
 // sequence of events found that shows it.
 void runStream(std::uint64_t seed, int count) {
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
-    History history(ws);
+    History history(ws, kPointerRouting);
     EventGenerator generator(seed);
     std::vector<Event> events;
     events.reserve(count);
@@ -65,9 +65,9 @@ std::optional<std::string> figureNeverFinished(const Worksheet& ws, int) {
 
 TEST(EventStream, TheShrinkerKeepsOnlyTheEventsThatBreakTheRule) {
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
-    History history(ws);
+    History history(ws, kPointerRouting);
     EventGenerator generator(7);
     std::vector<Event> events;
     for (int i = 0; i < 200'000; ++i) {

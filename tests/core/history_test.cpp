@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "construction/step_workflow.h"
 #include "printing/print_with_name.h"
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
 #include "tools/straight_line_tool.h"
 #include "worksheet/history.h"
@@ -25,12 +25,12 @@ using testing::RecordingPlatform;
 template <class P = RecordingPlatform>
 struct Session {
     P platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     std::optional<History> history;
 
     Session() {
         form1Load(ws);
-        history.emplace(ws);
+        history.emplace(ws, kPointerRouting);
     }
 
     void press(float x, float y, int button = kLeftButton) {

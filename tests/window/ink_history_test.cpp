@@ -43,19 +43,18 @@ TEST(InkHistory, ARecordKeepsOnlyThePixelsThatChanged) {
     QImage raster = blankRaster(1);
     QImage background = raster;
     int width = 3;
-    history.mark(raster, background, width);  // the start, where undo stops
+    history.mark(raster, background, width, 1);  // the start, where undo stops
     // The painter's area is larger than what it paints; a tile is larger still.
     history.beforePainting(raster, QRect(90, 90, 40, 40));
     paintRed(raster, QRect(100, 100, 4, 4));
     const QImage after = raster;
-    const auto record = history.mark(raster, background, width);
-    ASSERT_NE(record.id, 0u);
-    EXPECT_LT(record.bytes, 16u * 4 + 300)
-        << "more than the 16 changed pixels and their bookkeeping";
+    const std::size_t bytes = history.mark(raster, background, width, 2);
+    ASSERT_TRUE(history.has(2));
+    EXPECT_LT(bytes, 16u * 4 + 300) << "more than the 16 changed pixels and their bookkeeping";
 
-    history.exchange(record.id, raster, background, width);
+    history.exchange(2, raster, background, width);
     EXPECT_EQ(raster, blankRaster(1));
-    history.exchange(record.id, raster, background, width);
+    history.exchange(2, raster, background, width);
     EXPECT_EQ(raster, after);
 }
 
@@ -64,11 +63,12 @@ TEST(InkHistory, PaintingThatChangedNoPixelIsNoRecord) {
     QImage raster = blankRaster(1);
     QImage background = raster;
     int width = 3;
-    history.mark(raster, background, width);  // the start, where undo stops
+    history.mark(raster, background, width, 1);  // the start, where undo stops
     history.beforePainting(raster, QRect(0, 0, 300, 300));
     QPainter(&raster).fillRect(QRect(10, 10, 200, 200), Qt::white);  // the eraser on white
     history.beforeWidthChange(width);                                // set to the width it had
-    EXPECT_EQ(history.mark(raster, background, width).id, 0u);
+    EXPECT_EQ(history.mark(raster, background, width, 2), 0u);
+    EXPECT_FALSE(history.has(2));
 }
 
 // The raster may be resampled at another scale between the record and its undo: the kept
@@ -78,20 +78,20 @@ TEST(InkHistory, UndoOnARasterOfAnotherScaleFillsTheSameDesignRectangle) {
     QImage raster = blankRaster(1);
     QImage background = raster;
     int width = 3;
-    history.mark(raster, background, width);  // the start, where undo stops
+    history.mark(raster, background, width, 1);  // the start, where undo stops
     const QRect stroke(200, 200, 20, 20);
     history.beforePainting(raster, stroke);
     paintRed(raster, stroke);
-    const auto record = history.mark(raster, background, width);
+    history.mark(raster, background, width, 2);
 
     QImage finer = raster.scaled(raster.size() * 2);
     finer.setDevicePixelRatio(2);
     const QRect strokeOnFiner(400, 400, 40, 40);
     ASSERT_EQ(countOf(finer, qRgb(255, 0, 0), strokeOnFiner).inside, 40 * 40);
 
-    history.exchange(record.id, finer, background, width);
+    history.exchange(2, finer, background, width);
     EXPECT_EQ(finer, blankRaster(2));
-    history.exchange(record.id, finer, background, width);
+    history.exchange(2, finer, background, width);
     const Count red = countOf(finer, qRgb(255, 0, 0), strokeOnFiner);
     EXPECT_EQ(red.inside, 40 * 40);
     EXPECT_EQ(red.outside, 0);
@@ -104,20 +104,18 @@ TEST(InkHistory, AClearIsKeptOnceNotByEveryRecordAfterIt) {
     QImage raster = blankRaster(1);
     QImage background = raster;
     int width = 3;
-    history.mark(raster, background, width);
+    history.mark(raster, background, width, 1);
     history.beforePainting(raster, QRect(0, 0, 600, 400));
     paintRed(raster, QRect(0, 0, 600, 400));
-    history.mark(raster, background, width);
+    history.mark(raster, background, width, 2);
 
     history.beforePainting(raster, QRect(0, 0, 2000, 2000));
     raster = background;  // the clear
-    const auto clear = history.mark(raster, background, width);
-    EXPECT_GE(clear.bytes, 600u * 400 * 4);
+    EXPECT_GE(history.mark(raster, background, width, 3), 600u * 400 * 4);
 
     history.beforePainting(raster, QRect(700, 500, 10, 10));
     paintRed(raster, QRect(702, 502, 4, 4));
-    const auto stroke = history.mark(raster, background, width);
-    EXPECT_LT(stroke.bytes, 1024u);
+    EXPECT_LT(history.mark(raster, background, width, 4), 1024u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/shown_window.h"
+#include "ui/window_scale.h"
 #include "worksheet/history.h"
 
 namespace {
@@ -137,6 +138,59 @@ TEST_F(Undo, CtrlZWhileTheLeftButtonIsHeldDoesNothing) {
     // The stroke was not cut in two: it goes as a whole.
     undo();
     expectSurface(beforeStroke, "undone after the release");
+}
+
+// In a scaled window the ink is kept at the design's resolution and at the shown one: undo and
+// redo bring both back exactly.
+TEST_F(Undo, InAScaledWindowBothRastersOfTheInkComeBack) {
+    form->resize(ui::designSizeAt(1.5));
+    QApplication::processEvents();
+    ASSERT_EQ(form->gamen()->scale(), 1.5);
+    click("Command3");
+    pointer->stroke({QPointF(100, 500) * 1.5, QPointF(300, 420) * 1.5});
+    const QImage designBefore = form->gamen()->inkImage();
+    const QImage shownBefore = form->gamen()->shownInkImage();
+    pointer->stroke({QPointF(150, 400) * 1.5, QPointF(400, 300) * 1.5});
+    const QImage designAfter = form->gamen()->inkImage();
+    const QImage shownAfter = form->gamen()->shownInkImage();
+    ASSERT_FALSE(shownAfter == shownBefore);
+    focus("gamen");
+
+    undo();
+    EXPECT_TRUE(form->gamen()->inkImage() == designBefore);
+    EXPECT_TRUE(form->gamen()->shownInkImage() == shownBefore);
+    redo();
+    EXPECT_TRUE(form->gamen()->inkImage() == designAfter);
+    EXPECT_TRUE(form->gamen()->shownInkImage() == shownAfter);
+}
+
+// A stroke drawn before the window was scaled has no record at the shown resolution: its undo
+// there is drawn from the design's raster.
+TEST_F(Undo, AStrokeDrawnBeforeScalingIsUndoneOnTheScaledRasterToo) {
+    click("Command3");
+    pointer->stroke({{100, 500}, {300, 420}});
+    const QImage blankDesign = [this] {
+        focus("gamen");
+        undo();
+        const QImage blank = form->gamen()->inkImage();
+        redo();
+        return blank;
+    }();
+    form->resize(ui::designSizeAt(1.5));
+    QApplication::processEvents();
+    ASSERT_EQ(form->gamen()->scale(), 1.5);
+    QImage shown = form->gamen()->shownInkImage();
+    ASSERT_NE(shown.pixel(QPoint(200, 460) * 1.5 * shown.devicePixelRatio()), qRgb(255, 255, 255));
+
+    undo();
+    EXPECT_TRUE(form->gamen()->inkImage() == blankDesign);
+    shown = form->gamen()->shownInkImage();
+    QImage white(shown.size(), shown.format());
+    white.fill(Qt::white);
+    EXPECT_TRUE(shown == white) << "the stroke stays on the screen";
+    redo();
+    shown = form->gamen()->shownInkImage();
+    EXPECT_NE(shown.pixel(QPoint(200, 460) * 1.5 * shown.devicePixelRatio()), qRgb(255, 255, 255));
 }
 
 }  // namespace
