@@ -98,40 +98,48 @@ struct Mover {
     explicit Mover(std::unique_ptr<ui::Form1> f) : form(std::move(f)), pointer(form->gamen()) {}
 };
 
-template <typename Round>
-double microsecondsPerMove(Mover& m, int moves, Round round) {
-    const auto start = Clock::now();
-    round(m, moves);
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / moves;
+double microsecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
+
+// What one round took: its moves (each with its repaint) and the release that ends it, if any.
+struct RoundTime {
+    double moves_us = 0;
+    double release_us = 0;
+};
 
 // Rounds with and without the history, each window taking both parts in turn so that neither
 // a difference between the two windows nor a load from elsewhere on the machine falls on one
-// side; the medians of the rounds and their ratio.
+// side; the medians of the rounds and their ratio, per move.
 template <typename Prepare, typename Round>
 void recordingRatio(benchmark::State& state, Prepare prepare, Round round) {
     constexpr int kRounds = 60;
     constexpr int kMovesPerRound = 200;
-    double with = 0, without = 0;
+    double with = 0, without = 0, releaseWith = 0, releaseWithout = 0;
     for (auto _ : state) {
         Mover movers[2] = {Mover(shownWindow()), Mover(shownWindow())};
         prepare(movers[0]);
         prepare(movers[1]);
-        std::vector<double> withRounds, withoutRounds;
+        std::vector<double> withRounds, withoutRounds, withReleases, withoutReleases;
         for (int r = 0; r < kRounds; ++r) {
             for (int i = 0; i < 2; ++i) {
                 const bool recorded = (r + i) % 2 == 0;
                 sendThroughHistory(*movers[i].form, recorded);
-                (recorded ? withRounds : withoutRounds)
-                    .push_back(microsecondsPerMove(movers[i], kMovesPerRound, round));
+                const RoundTime t = round(movers[i], kMovesPerRound);
+                (recorded ? withRounds : withoutRounds).push_back(t.moves_us / kMovesPerRound);
+                (recorded ? withReleases : withoutReleases).push_back(t.release_us);
             }
         }
         with = median(withRounds);
         without = median(withoutRounds);
+        releaseWith = median(withReleases);
+        releaseWithout = median(withoutReleases);
     }
     state.counters["with_us"] = with;
     state.counters["without_us"] = without;
     state.counters["ratio"] = with / without;
+    state.counters["release_with_us"] = releaseWith;
+    state.counters["release_without_us"] = releaseWithout;
 }
 
 // Dragging A of the finished figure up and down right of the circle, one move and its repaint
@@ -140,19 +148,21 @@ void BM_MoveAInStage12Ratio(benchmark::State& state) {
     recordingRatio(
         state, [](Mover& m) { holdA(*m.form, m.pointer); },
         [](Mover& m, int moves) {
+            const auto start = Clock::now();
             for (int i = 0; i < moves; ++i) {
                 const int k = static_cast<int>(m.step++ % 40);
                 const int t = k < 20 ? k : 40 - k;
                 m.pointer.moveTo(QPointF(800, 75 + 5 * t));
                 QApplication::processEvents();
             }
+            return RoundTime{microsecondsSince(start), 0};
         });
 }
 BENCHMARK(BM_MoveAInStage12Ratio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Pen segments: a whole stroke a round, from its press to its release, each move with its
-// segment and repaint. Each stroke starts elsewhere, so the recorded side marks new tiles as
-// touched and closes a record at every release.
+// Pen segments: a whole stroke a round, each move with its segment and repaint, timed apart
+// from the release, where the recorded side closes the stroke's record. Each stroke starts
+// elsewhere, so the recorded side notes new tiles as touched.
 void BM_PenSegmentRatio(benchmark::State& state) {
     recordingRatio(
         state,
@@ -165,12 +175,17 @@ void BM_PenSegmentRatio(benchmark::State& state) {
             const QPointF start(60 + (stroke * 37) % 900, 60 + (stroke * 53) % 500);
             m.pointer.press(start);
             QApplication::processEvents();
-            for (int i = 1; i < moves; ++i) {
+            const auto movesStart = Clock::now();
+            for (int i = 1; i <= moves; ++i) {
                 m.pointer.moveTo(start + QPointF(i * 0.9, i * 0.4));
                 QApplication::processEvents();
             }
+            RoundTime t{microsecondsSince(movesStart), 0};
+            const auto releaseStart = Clock::now();
             m.pointer.release(start + QPointF(moves * 0.9, moves * 0.4));
             QApplication::processEvents();
+            t.release_us = microsecondsSince(releaseStart);
+            return t;
         });
 }
 BENCHMARK(BM_PenSegmentRatio)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -139,25 +139,40 @@ std::size_t InkHistory::mark(const QImage& raster, const QImage& background, int
     // scale, to be drawn into the new one.
     const QImage old =
         comparable || marked_.isNull() ? QImage() : marked_.convertToFormat(raster.format());
+    std::size_t total = 0;
     for (const QRect& touched : touched_) {
         if (touched.isEmpty()) {
             continue;
         }
-        if (!comparable) {
-            const qreal oldScale = scaleOf(old);
-            const QRect device = deviceRectOf(touched, oldScale, old);
-            record.patches.push_back(
-                {device, touched, oldScale, appendPixels(record.pixels, old, device)});
-            continue;
+        Patch patch;
+        if (comparable) {
+            patch.deviceRect = changedBounds(marked_, raster, deviceRectOf(touched, scale, raster));
+            if (patch.deviceRect.isNull()) {
+                continue;
+            }
+            patch.scale = scale;
+            patch.designRect = QRectF(QPointF(patch.deviceRect.topLeft()) / scale,
+                                      QSizeF(patch.deviceRect.size()) / scale);
+        } else {
+            patch.scale = scaleOf(old);
+            patch.deviceRect = deviceRectOf(touched, patch.scale, old);
+            patch.designRect = touched;
         }
-        const QRect changed = changedBounds(marked_, raster, deviceRectOf(touched, scale, raster));
-        if (changed.isNull()) {
-            continue;
+        patch.offset = total;
+        total += static_cast<std::size_t>(patch.deviceRect.width()) *
+                 static_cast<std::size_t>(patch.deviceRect.height());
+        record.patches.push_back(patch);
+    }
+    // Every patch takes its pixels before any part of the mark is brought up to date: at an
+    // uneven scale the device pixels of neighbouring tiles may overlap by one.
+    record.pixels.reserve(total);
+    for (const Patch& p : record.patches) {
+        appendPixels(record.pixels, comparable ? marked_ : old, p.deviceRect);
+    }
+    if (comparable) {
+        for (const Patch& p : record.patches) {
+            copyPixels(raster, marked_, p.deviceRect);
         }
-        const QRectF design(QPointF(changed.topLeft()) / scale, QSizeF(changed.size()) / scale);
-        record.patches.push_back(
-            {changed, design, scale, appendPixels(record.pixels, marked_, changed)});
-        copyPixels(raster, marked_, changed);
     }
     if (!comparable && raster.depth() == 32) {
         marked_ = raster.copy();
@@ -174,7 +189,6 @@ std::size_t InkHistory::mark(const QImage& raster, const QImage& background, int
         return 0;
     }
     record.patches.shrink_to_fit();
-    record.pixels.shrink_to_fit();
     std::size_t bytes = sizeof(Record) + record.patches.size() * sizeof(Patch) +
                         record.pixels.size() * sizeof(std::uint32_t);
     if (record.background) {
