@@ -146,7 +146,13 @@ void recordingRatio(benchmark::State& state, Prepare prepare, Round round) {
 // at a time: the pointer move through the window in stage 12.
 void BM_MoveAInStage12Ratio(benchmark::State& state) {
     recordingRatio(
-        state, [](Mover& m) { holdA(*m.form, m.pointer); },
+        state,
+        [&state](Mover& m) {
+            holdA(*m.form, m.pointer);
+            if (m.form->worksheet().state.stage != ws::Stage::moveA) {
+                state.SkipWithError("A was not picked (a screen too small for the design size?)");
+            }
+        },
         [](Mover& m, int moves) {
             const auto start = Clock::now();
             for (int i = 0; i < moves; ++i) {
