@@ -66,31 +66,26 @@ void History::gamenMouseUp(int button, int shift, float x, float y) {
 }
 
 void History::click(void (*handler)(Worksheet&)) {
-    if (!open_) {
-        begin();
-    }
-    ++clickDepth_;
-    handler(ws_);
-    --clickDepth_;
-    endUnlessHeld();
+    asOneClick([&] { handler(ws_); });
 }
 
 void History::pupilClicksOption(OptionId id) {
-    if (!open_) {
-        begin();
-    }
-    ++clickDepth_;
-    worksheet::pupilClicksOption(ws_, id);
-    --clickDepth_;
-    endUnlessHeld();
+    asOneClick([&] { worksheet::pupilClicksOption(ws_, id); });
 }
 
 void History::pupilClicksCheck1(int index) {
+    asOneClick([&] { worksheet::pupilClicksCheck1(ws_, index); });
+}
+
+// A click inside a gesture (Space on a focused button while the pointer is held) belongs to
+// the gesture's action.
+template <typename Click>
+void History::asOneClick(Click&& click) {
     if (!open_) {
         begin();
     }
     ++clickDepth_;
-    worksheet::pupilClicksCheck1(ws_, index);
+    click();
     --clickDepth_;
     endUnlessHeld();
 }

@@ -75,6 +75,8 @@ class History {
 
     Snapshot snapshot() const;
 
+    template <typename Click>
+    void asOneClick(Click&& click);
     void begin();
     void endUnlessHeld();
     void takeChangesSinceKnown(Platform::InkRecord ink);
