@@ -110,7 +110,7 @@ void History::endUnlessHeld() {
 void History::takeChangesSinceKnown(Platform::InkRecord ink) {
     const bool controlsSame = *known_.controls == ws_.controls;
     if (ink.id != 0 || !controlsSame || !sameWork(known_.state, known_.scene, ws_)) {
-        keep(snapshot(), ink);
+        keep(snapshot(controlsSame), ink);
         return;
     }
     // Nothing changed but the pointer position, which redo then brings back as it is now.
@@ -122,12 +122,9 @@ void History::takeChangesSinceKnown(Platform::InkRecord ink) {
     known_.state.lastY = ws_.state.lastY;
 }
 
-History::Snapshot History::snapshot() const {
-    std::shared_ptr<const Controls> controls = known_.controls;
-    if (*controls != ws_.controls) {
-        controls = std::make_shared<const Controls>(ws_.controls);
-    }
-    return {ws_.state, ws_.scene, std::move(controls)};
+History::Snapshot History::snapshot(bool controlsSame) const {
+    return {ws_.state, ws_.scene,
+            controlsSame ? known_.controls : std::make_shared<const Controls>(ws_.controls)};
 }
 
 void History::keep(Snapshot after, Platform::InkRecord ink) {

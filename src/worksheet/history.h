@@ -73,7 +73,8 @@ class History {
         Platform::InkRecord ink;
     };
 
-    Snapshot snapshot() const;
+    // The worksheet now; controlsSame: its controls are still those known_ holds.
+    Snapshot snapshot(bool controlsSame) const;
 
     template <typename Click>
     void asOneClick(Click&& click);
