@@ -45,8 +45,15 @@ class RecordingPlatform : public Platform {
         calls.push_back("drawSegment");
     }
     void clearSurface() override {
-        beforeRewrite();
-        picture = background;
+        if (startsWithBackground_ && picture.size() >= background.size()) {
+            // The background is there already: only the ink after it goes.
+            putAsideFrom(background.size());
+            picture.resize(background.size());
+        } else {
+            putAsideFrom(0);
+            picture = background;
+        }
+        startsWithBackground_ = true;
         calls.push_back("clearSurface");
     }
     void keepPictureAsBackground() override {
@@ -54,6 +61,7 @@ class RecordingPlatform : public Platform {
             backgroundAtMark_ = background;
         }
         background = picture;
+        startsWithBackground_ = true;
         calls.push_back("keepPictureAsBackground");
     }
     void showErrorMessage(std::string_view text, std::string_view title) override {
@@ -96,17 +104,22 @@ class RecordingPlatform : public Platform {
         InkChange change;
         std::size_t same = lengthAtMark_;  // without a rewrite, strokes only added segments
         bool pictureChanged = picture.size() != lengthAtMark_;
-        if (pictureAtMark_) {
-            const std::vector<Segment>& before = *pictureAtMark_;
-            same = 0;
-            while (same < before.size() && same < picture.size() && before[same] == picture[same]) {
-                ++same;
+        if (rewritten_) {
+            // The segments before sharedAtMark_ never left the picture; after them, what
+            // was put aside may still match what is there now.
+            std::size_t matched = 0;
+            same = sharedAtMark_;
+            while (matched < tailAtMark_.size() && same < picture.size() &&
+                   tailAtMark_[matched] == picture[same]) {
+                ++matched, ++same;
             }
-            pictureChanged = same != before.size() || same != picture.size();
-            change.otherTail.assign(before.begin() + static_cast<std::ptrdiff_t>(same),
-                                    before.end());
+            pictureChanged = matched != tailAtMark_.size() || same != picture.size();
+            tailAtMark_.erase(tailAtMark_.begin(),
+                              tailAtMark_.begin() + static_cast<std::ptrdiff_t>(matched));
+            change.otherTail = std::move(tailAtMark_);
         }
         change.keptLength = same;
+        change.otherStartsWithBackground = startsWithBackgroundAtMark_;
         if (backgroundAtMark_ && *backgroundAtMark_ != background) {
             change.otherBackground = *backgroundAtMark_;
         }
@@ -138,6 +151,7 @@ class RecordingPlatform : public Platform {
         if (change.otherWidth) {
             std::swap(*change.otherWidth, drawWidth);
         }
+        std::swap(change.otherStartsWithBackground, startsWithBackground_);
         openRecord();
     }
     void forgetInk(std::uint64_t id) override { inkRecords_.erase(id); }
@@ -146,8 +160,9 @@ class RecordingPlatform : public Platform {
     // Drops the oldest segments of a long run, as a change of the ink that a record sees.
     void trimPicture(std::size_t keep) {
         if (picture.size() > keep) {
-            beforeRewrite();
+            putAsideFrom(0);
             picture.erase(picture.begin(), picture.end() - static_cast<std::ptrdiff_t>(keep));
+            startsWithBackground_ = background.empty();
         }
     }
 
@@ -175,25 +190,43 @@ class RecordingPlatform : public Platform {
         std::vector<Segment> otherTail;
         std::optional<std::vector<Segment>> otherBackground;
         std::optional<int> otherWidth;
+        bool otherStartsWithBackground = true;
     };
 
-    // Strokes add to the picture; a clear or a trim rewrites it, so the picture as it stood at
-    // the mark is kept first.
-    void beforeRewrite() {
-        if (!pictureAtMark_) {
-            pictureAtMark_.emplace(picture.begin(),
-                                   picture.begin() + static_cast<std::ptrdiff_t>(lengthAtMark_));
-        }
-    }
     void openRecord() {
         lengthAtMark_ = picture.size();
-        pictureAtMark_.reset();
+        rewritten_ = false;
+        tailAtMark_.clear();
         backgroundAtMark_.reset();
         widthAtMark_ = drawWidth;
+        startsWithBackgroundAtMark_ = startsWithBackground_;
     }
 
+    // Strokes only add to the picture; a clear or a trim rewrites it from `from` on, so the
+    // segments of the picture at the mark from there are put aside first.
+    void putAsideFrom(std::size_t from) {
+        if (!rewritten_) {
+            rewritten_ = true;
+            sharedAtMark_ = std::min(lengthAtMark_, picture.size());
+        }
+        if (sharedAtMark_ > from) {
+            tailAtMark_.insert(tailAtMark_.begin(),
+                               picture.begin() + static_cast<std::ptrdiff_t>(from),
+                               picture.begin() + static_cast<std::ptrdiff_t>(sharedAtMark_));
+            sharedAtMark_ = from;
+        }
+    }
+
+    // Whether the picture begins with the whole background, as a clear or a print leaves it
+    // and strokes keep it; a trim cuts into it.
+    bool startsWithBackground_ = true;
+    bool startsWithBackgroundAtMark_ = true;
     std::size_t lengthAtMark_ = 0;
-    std::optional<std::vector<Segment>> pictureAtMark_;
+    // The picture at the mark, once rewritten: its first sharedAtMark_ segments are still the
+    // picture's own, the rest are in tailAtMark_.
+    bool rewritten_ = false;
+    std::size_t sharedAtMark_ = 0;
+    std::vector<Segment> tailAtMark_;
     std::optional<std::vector<Segment>> backgroundAtMark_;
     int widthAtMark_ = 0;
     std::map<std::uint64_t, InkChange> inkRecords_;
