@@ -41,11 +41,13 @@ void History::gamenMouseDown(int button, int shift, float x, float y) {
         begin();
     }
     heldButtons_ |= button & kAnyButton;
+    handedOut_ = true;
     routing_.mouseDown(ws_, button, shift, x, y);
     endUnlessHeld();
 }
 
 void History::gamenMouseMove(int buttons, int shift, float x, float y) {
+    handedOut_ = true;
     routing_.mouseMove(ws_, buttons, shift, x, y);
     if (heldButtons_ != 0) {
         // A move without a button the history holds means its release was lost (the grab
@@ -60,6 +62,7 @@ void History::gamenMouseUp(int button, int shift, float x, float y) {
     if (!open_) {
         begin();
     }
+    handedOut_ = true;
     routing_.mouseUp(ws_, button, shift, x, y);
     heldButtons_ &= ~button;
     endUnlessHeld();
@@ -85,6 +88,7 @@ void History::asOneClick(Click&& click) {
         begin();
     }
     ++clickDepth_;
+    handedOut_ = true;
     click();
     --clickDepth_;
     endUnlessHeld();
@@ -108,6 +112,11 @@ void History::endUnlessHeld() {
 // press (a move with a pen left down): that too becomes an action, so that the kept actions
 // stay a chain and each undo lands exactly where the one before it started.
 void History::takeChangesSinceKnown(Platform::InkRecord ink) {
+    // Only a handler changes the worksheet, and each goes through here.
+    if (ink.id == 0 && !handedOut_) {
+        return;
+    }
+    handedOut_ = false;
     const bool controlsSame = *known_.controls == ws_.controls;
     if (ink.id != 0 || !controlsSame || !sameWork(known_.state, known_.scene, ws_)) {
         keep(snapshot(controlsSame), ink);
@@ -157,6 +166,7 @@ void History::restore(const Snapshot& data) {
     ws_.scene = data.scene;
     ws_.controls = *data.controls;
     known_ = data;
+    handedOut_ = false;
 }
 
 bool History::undo() {

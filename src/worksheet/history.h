@@ -27,7 +27,9 @@ WorksheetData dataOf(const Worksheet& ws);
 // on the surface from the first press to the last release, one click of a command button, one
 // change of an option button or a check box, each with whatever handlers it raises inside
 // itself, is one action. An action keeps copies of the data before and after it and the id of
-// the platform's record of the ink it changed; one that changed nothing is not kept.
+// the platform's record of the ink it changed; one that changed nothing is not kept. Between
+// actions the history looks for changes only after it has handed the worksheet to a handler
+// (a move served without a press): a change made to the data around it joins the next action.
 class History {
   public:
     static constexpr std::size_t kMaxActions = 500;
@@ -92,6 +94,8 @@ class History {
     std::size_t inkBytes_ = 0;
     // The data as the history last saw it: after the last action, undo or redo.
     Snapshot known_;
+    // Whether the worksheet went to a handler since the history last compared it with known_.
+    bool handedOut_ = false;
     bool open_ = false;
     int heldButtons_ = 0;
     int clickDepth_ = 0;
