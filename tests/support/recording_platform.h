@@ -45,22 +45,27 @@ class RecordingPlatform : public Platform {
         calls.push_back("drawSegment");
     }
     void clearSurface() override {
-        if (startsWithBackground_ && picture.size() >= background.size()) {
+        if (pictureStartsWithBackground()) {
             // The background is there already: only the ink after it goes.
-            putAsideFrom(background.size());
+            pictureAtMark_.putAsideFrom(picture, background.size());
             picture.resize(background.size());
         } else {
-            putAsideFrom(0);
+            pictureAtMark_.putAsideFrom(picture, 0);
             picture = background;
         }
         startsWithBackground_ = true;
         calls.push_back("clearSurface");
     }
     void keepPictureAsBackground() override {
-        if (!backgroundAtMark_) {
-            backgroundAtMark_ = background;
+        if (pictureStartsWithBackground()) {
+            // What is kept begins with what was: the background only grows.
+            background.insert(background.end(),
+                              picture.begin() + static_cast<std::ptrdiff_t>(background.size()),
+                              picture.end());
+        } else {
+            backgroundAtMark_.putAsideFrom(background, 0);
+            background = picture;
         }
-        background = picture;
         startsWithBackground_ = true;
         calls.push_back("keepPictureAsBackground");
     }
@@ -97,56 +102,36 @@ class RecordingPlatform : public Platform {
     }
     void endProgram() override { calls.push_back("endProgram"); }
 
-    // The ink's undo records on the model. Strokes only add segments, so a record keeps the
-    // segments after the part of the picture that stayed, the background when a print changed
-    // it, and the drawing width. Counted in full, with every record, by inkRecords().
+    // The ink's undo records on the model. Strokes only add segments, and a print's background
+    // mostly only grows, so a record keeps, of the picture and of the background, the segments
+    // after the part that stayed, and the drawing width. Counted in full, with every record,
+    // by inkRecords().
     InkRecord markInk() override {
         InkChange change;
-        std::size_t same = lengthAtMark_;  // without a rewrite, strokes only added segments
-        bool pictureChanged = picture.size() != lengthAtMark_;
-        if (rewritten_) {
-            // The segments before sharedAtMark_ never left the picture; after them, what
-            // was put aside may still match what is there now.
-            std::size_t matched = 0;
-            same = sharedAtMark_;
-            while (matched < tailAtMark_.size() && same < picture.size() &&
-                   tailAtMark_[matched] == picture[same]) {
-                ++matched, ++same;
-            }
-            pictureChanged = matched != tailAtMark_.size() || same != picture.size();
-            tailAtMark_.erase(tailAtMark_.begin(),
-                              tailAtMark_.begin() + static_cast<std::ptrdiff_t>(matched));
-            change.otherTail = std::move(tailAtMark_);
+        const bool pictureChanged = pictureAtMark_.close(picture, change.picture);
+        if (Side side; backgroundAtMark_.close(background, side)) {
+            change.background = std::move(side);
         }
-        change.keptLength = same;
         change.otherStartsWithBackground = startsWithBackgroundAtMark_;
-        if (backgroundAtMark_ && *backgroundAtMark_ != background) {
-            change.otherBackground = *backgroundAtMark_;
-        }
         if (widthAtMark_ != drawWidth) {
             change.otherWidth = widthAtMark_;
         }
         openRecord();
-        if (!pictureChanged && !change.otherBackground && !change.otherWidth) {
+        if (!pictureChanged && !change.background && !change.otherWidth) {
             return {};
         }
         const std::size_t bytes =
-            sizeof(InkChange) + (change.otherTail.size() +
-                                 (change.otherBackground ? change.otherBackground->size() : 0)) *
+            sizeof(InkChange) + (change.picture.otherTail.size() +
+                                 (change.background ? change.background->otherTail.size() : 0)) *
                                     sizeof(Segment);
         inkRecords_[++lastInkId_] = std::move(change);
         return {lastInkId_, bytes};
     }
     void exchangeInk(std::uint64_t id) override {
         InkChange& change = inkRecords_.at(id);
-        const std::size_t kept = std::min(change.keptLength, picture.size());
-        std::vector<Segment> tail(picture.begin() + static_cast<std::ptrdiff_t>(kept),
-                                  picture.end());
-        picture.resize(kept);
-        picture.insert(picture.end(), change.otherTail.begin(), change.otherTail.end());
-        change.otherTail = std::move(tail);
-        if (change.otherBackground) {
-            std::swap(*change.otherBackground, background);
+        change.picture.exchangeWith(picture);
+        if (change.background) {
+            change.background->exchangeWith(background);
         }
         if (change.otherWidth) {
             std::swap(*change.otherWidth, drawWidth);
@@ -160,7 +145,7 @@ class RecordingPlatform : public Platform {
     // Drops the oldest segments of a long run, as a change of the ink that a record sees.
     void trimPicture(std::size_t keep) {
         if (picture.size() > keep) {
-            putAsideFrom(0);
+            pictureAtMark_.putAsideFrom(picture, 0);
             picture.erase(picture.begin(), picture.end() - static_cast<std::ptrdiff_t>(keep));
             startsWithBackground_ = background.empty();
         }
@@ -185,49 +170,87 @@ class RecordingPlatform : public Platform {
     }
 
   private:
-    struct InkChange {
+    // One list of segments, the picture or the background, on the other side of a record: the
+    // length of the list that both sides share and what followed it there.
+    struct Side {
         std::size_t keptLength = 0;
         std::vector<Segment> otherTail;
-        std::optional<std::vector<Segment>> otherBackground;
+
+        void exchangeWith(std::vector<Segment>& list) {
+            const std::size_t kept = std::min(keptLength, list.size());
+            std::vector<Segment> tail(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+            list.resize(kept);
+            list.insert(list.end(), otherTail.begin(), otherTail.end());
+            otherTail = std::move(tail);
+        }
+    };
+    struct InkChange {
+        Side picture;
+        std::optional<Side> background;
         std::optional<int> otherWidth;
         bool otherStartsWithBackground = true;
     };
 
+    // A list as it stood at the mark. Until a clear, a trim or a print rewrites the list it
+    // only grows; once rewritten, its first `shared` segments are still the list's own and
+    // the rest of the list at the mark were put aside in `tail`.
+    struct AtMark {
+        std::size_t length = 0;
+        bool rewritten = false;
+        std::size_t shared = 0;
+        std::vector<Segment> tail;
+
+        void open(const std::vector<Segment>& list) {
+            length = list.size();
+            rewritten = false;
+            tail.clear();
+        }
+        // Before the list is rewritten from `from` on.
+        void putAsideFrom(const std::vector<Segment>& list, std::size_t from) {
+            if (!rewritten) {
+                rewritten = true;
+                shared = std::min(length, list.size());
+            }
+            if (shared > from) {
+                tail.insert(tail.begin(), list.begin() + static_cast<std::ptrdiff_t>(from),
+                            list.begin() + static_cast<std::ptrdiff_t>(shared));
+                shared = from;
+            }
+        }
+        // The list at the mark as the other side of a record; whether it differs from now.
+        bool close(const std::vector<Segment>& list, Side& other) {
+            if (!rewritten) {
+                other.keptLength = length;
+                return list.size() != length;
+            }
+            // What was put aside may still match what is there now.
+            std::size_t matched = 0, same = shared;
+            while (matched < tail.size() && same < list.size() && tail[matched] == list[same]) {
+                ++matched, ++same;
+            }
+            const bool changed = matched != tail.size() || same != list.size();
+            tail.erase(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(matched));
+            other = {same, std::move(tail)};
+            return changed;
+        }
+    };
+
+    bool pictureStartsWithBackground() const {
+        return startsWithBackground_ && picture.size() >= background.size();
+    }
     void openRecord() {
-        lengthAtMark_ = picture.size();
-        rewritten_ = false;
-        tailAtMark_.clear();
-        backgroundAtMark_.reset();
+        pictureAtMark_.open(picture);
+        backgroundAtMark_.open(background);
         widthAtMark_ = drawWidth;
         startsWithBackgroundAtMark_ = startsWithBackground_;
-    }
-
-    // Strokes only add to the picture; a clear or a trim rewrites it from `from` on, so the
-    // segments of the picture at the mark from there are put aside first.
-    void putAsideFrom(std::size_t from) {
-        if (!rewritten_) {
-            rewritten_ = true;
-            sharedAtMark_ = std::min(lengthAtMark_, picture.size());
-        }
-        if (sharedAtMark_ > from) {
-            tailAtMark_.insert(tailAtMark_.begin(),
-                               picture.begin() + static_cast<std::ptrdiff_t>(from),
-                               picture.begin() + static_cast<std::ptrdiff_t>(sharedAtMark_));
-            sharedAtMark_ = from;
-        }
     }
 
     // Whether the picture begins with the whole background, as a clear or a print leaves it
     // and strokes keep it; a trim cuts into it.
     bool startsWithBackground_ = true;
     bool startsWithBackgroundAtMark_ = true;
-    std::size_t lengthAtMark_ = 0;
-    // The picture at the mark, once rewritten: its first sharedAtMark_ segments are still the
-    // picture's own, the rest are in tailAtMark_.
-    bool rewritten_ = false;
-    std::size_t sharedAtMark_ = 0;
-    std::vector<Segment> tailAtMark_;
-    std::optional<std::vector<Segment>> backgroundAtMark_;
+    AtMark pictureAtMark_;
+    AtMark backgroundAtMark_;
     int widthAtMark_ = 0;
     std::map<std::uint64_t, InkChange> inkRecords_;
     std::uint64_t lastInkId_ = 0;
