@@ -293,6 +293,23 @@ TEST(History, PressesThatChangeNothingButThePointerAreNoAction) {
     EXPECT_EQ(s.everything(), now);
 }
 
+// Redo brings the pointer's place back as the history last saw it after the action, even when
+// an undo of a later action is what put the pointer there.
+TEST(History, RedoBringsBackThePointerWhereItWasLastSeenAfterTheAction) {
+    Plain s;
+    s.click(command4Click);
+    s.move(100, 50, 0);
+    s.history->pupilClicksCheck1(0);
+    ASSERT_TRUE(s.history->undo());
+    s.move(200, 60, 0);
+    ASSERT_TRUE(s.history->redo());
+    ASSERT_TRUE(s.history->undo());  // back where the tick found the pointer
+    ASSERT_TRUE(s.history->undo());
+    ASSERT_TRUE(s.history->redo());
+    EXPECT_EQ(s.ws.state.lastX, 100);
+    EXPECT_EQ(s.ws.state.lastY, 50);
+}
+
 TEST(History, WhileAButtonIsHeldUndoAndRedoDoNothing) {
     Plain s;
     withPenAndInk(s);
