@@ -7,6 +7,7 @@
 
 #include "construction/pointer_routing.h"
 #include "gamen_surface.h"
+#include "print_hooks.h"
 #include "worksheet_style.h"
 
 namespace ui {
@@ -81,6 +82,7 @@ Form1::Form1(QWidget* parent)
     buildControls();
     setTabOrderOfLayout();
     connectHandlers();
+    connectPrinting(*this);
 
     ws::form1Load(worksheet_);
     refresh();

@@ -29,6 +29,7 @@ class Form1 : public QWidget {
 
     worksheet::Worksheet& worksheet() { return worksheet_; }
     GamenSurface* gamen() const { return gamen_; }
+    PrintJobs& printJobs() { return platform_.printJobs(); }
 
     // Shows the core's data on every widget and repaints what changed on the surface.
     void refresh();
