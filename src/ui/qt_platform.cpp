@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "form1.h"
 #include "gamen_surface.h"
 #include "page_document.h"
 #include "pdf_file.h"

@@ -5,10 +5,9 @@
 #include "ui/print_jobs.h"
 #include "worksheet/platform.h"
 
-class QWidget;
-
 namespace ui {
 
+class Form1;
 class GamenSurface;
 
 // The worksheet's platform operations on Qt: the ink of the surface, modal boxes over the
@@ -16,7 +15,7 @@ class GamenSurface;
 // the program.
 class QtPlatform : public worksheet::Platform {
   public:
-    explicit QtPlatform(QWidget& window) : window_(window) {}
+    explicit QtPlatform(Form1& window) : window_(window) {}
 
     // The surface is made after the worksheet that this platform serves; no ink is drawn before.
     void attachSurface(GamenSurface& surface) { surface_ = &surface; }
@@ -43,7 +42,7 @@ class QtPlatform : public worksheet::Platform {
     void endProgram() override;
 
   private:
-    QWidget& window_;
+    Form1& window_;
     GamenSurface* surface_ = nullptr;
     PrintJobs printJobs_;
     QByteArray page_;  // the page made last, for the printer and the PDF file alike
