@@ -54,7 +54,7 @@ std::unique_ptr<ui::Form1> shownWindow() {
 }
 
 void waitForTheOutcome(ui::Form1& form) {
-    while (form.worksheet().state.pageOnItsWay) {
+    while (form.worksheet().pageOnItsWay) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
 }

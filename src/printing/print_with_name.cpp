@@ -54,7 +54,7 @@ void savePage(Worksheet& ws) {
 
 void command6Click(Worksheet& ws) {
     Platform& platform = ws.platform;
-    if (ws.state.pageOnItsWay) {
+    if (ws.pageOnItsWay) {
         platform.showErrorMessage(kStillSendingMessage, kPrintTitle);
         return;
     }
@@ -67,12 +67,12 @@ void command6Click(Worksheet& ws) {
         return;
     }
     labelAndMakePage(ws, name);
-    ws.state.pageOnItsWay = true;
+    ws.pageOnItsWay = true;
     platform.sendPage();
 }
 
 void pageSendFinished(Worksheet& ws, PrintOutcome outcome) {
-    ws.state.pageOnItsWay = false;
+    ws.pageOnItsWay = false;
     std::string_view reason;
     switch (outcome) {
         case PrintOutcome::printed:
@@ -96,7 +96,7 @@ void pageSendFinished(Worksheet& ws, PrintOutcome outcome) {
 void savePdfWithName(Worksheet& ws) {
     Platform& platform = ws.platform;
     // The page made for the job on its way is the one its failure offers to save.
-    if (ws.state.pageOnItsWay) {
+    if (ws.pageOnItsWay) {
         platform.showErrorMessage(kStillSendingMessage, kPrintTitle);
         return;
     }

@@ -49,9 +49,6 @@ struct WorksheetState {
     int penColor = 0;   // palette index
     int lineColor = 0;  // palette index
 
-    // A page has gone to the print job and its outcome has not come back yet.
-    bool pageOnItsWay = false;
-
     friend bool operator==(const WorksheetState&, const WorksheetState&) = default;
 };
 

@@ -71,13 +71,13 @@ TEST_F(PrintWithName, AsksForTheNameThenLabelsKeepsTheInkAndSendsALandscapePage)
     EXPECT_EQ(backgroundOnThePage, platform.picture);
     EXPECT_EQ(ws.scene.Label7.caption, "名前：山田花子");
     EXPECT_TRUE(ws.scene.Label7.visible);
-    EXPECT_TRUE(ws.state.pageOnItsWay);
+    EXPECT_TRUE(ws.pageOnItsWay);
 
     // A page that came out is not talked about.
     platform.calls.clear();
     pageSendFinished(ws, PrintOutcome::printed);
     EXPECT_TRUE(platform.calls.empty());
-    EXPECT_FALSE(ws.state.pageOnItsWay);
+    EXPECT_FALSE(ws.pageOnItsWay);
 }
 
 TEST_F(PrintWithName, AnEmptyAnswerOrACancelDropsTheJobAndChangesNothing) {
@@ -88,7 +88,7 @@ TEST_F(PrintWithName, AnEmptyAnswerOrACancelDropsTheJobAndChangesNothing) {
     EXPECT_EQ(platform.calls, expected);
     EXPECT_EQ(ws.scene.Label7.caption, "");
     EXPECT_TRUE(platform.background.empty());
-    EXPECT_FALSE(ws.state.pageOnItsWay);
+    EXPECT_FALSE(ws.pageOnItsWay);
 
     // Also after an earlier print: the label and the background of that print stay.
     printAs("Ａ", PrintOutcome::printed);
@@ -166,7 +166,7 @@ TEST_F(PrintWithName, WhileAPageIsOnItsWayASecondPrintOrSaveIsRefusedPolitely) {
         EXPECT_EQ(platform.calls, expected);
         EXPECT_EQ(ws.scene.Label7.caption, "名前：一郎");
         EXPECT_EQ(platform.background, kept);
-        EXPECT_TRUE(ws.state.pageOnItsWay);
+        EXPECT_TRUE(ws.pageOnItsWay);
     }
 
     // Once the outcome is in, "印刷" works again.
@@ -203,7 +203,7 @@ TEST_F(PrintWithName, APageThatDidNotComeOutIsToldWithItsReasonAndOffersThePdf) 
         // The name and the kept ink stay, and "印刷" retries.
         EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
         EXPECT_EQ(platform.background, platform.picture);
-        EXPECT_FALSE(ws.state.pageOnItsWay);
+        EXPECT_FALSE(ws.pageOnItsWay);
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(PrintWithName, SaveAsPdfAsksTheNameAsPrintDoesAndSendsNothing) {
               "名前を入力してください。\r\r名前を入力しないと印刷できません。");
     EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
     EXPECT_EQ(platform.background, platform.picture);
-    EXPECT_FALSE(ws.state.pageOnItsWay);
+    EXPECT_FALSE(ws.pageOnItsWay);
 
     // Without a name nothing changes; a cancelled choice writes nothing.
     stroke(3, 3, 4, 4);

@@ -84,7 +84,7 @@ TEST_F(NoPrinter, CtrlPActsAsPrintAndACancelledNameChangesNothing) {
     EXPECT_EQ(answerer.seen[0].kind, "input");
     EXPECT_EQ(answerer.seen[0].title, "印刷");
     EXPECT_EQ(form->worksheet().scene.Label7.caption, "");
-    EXPECT_FALSE(form->worksheet().state.pageOnItsWay);
+    EXPECT_FALSE(form->worksheet().pageOnItsWay);
 }
 
 }  // namespace

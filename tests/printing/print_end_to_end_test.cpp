@@ -371,13 +371,43 @@ TEST_F(PrintEndToEnd, QuitRightAfterTheNameStillHandsThePageToTheServer) {
     ModalAnswerer answerer(QStringLiteral("花子"));
     clickButton(form, "Command6");
     ASSERT_EQ(answerer.seen.size(), 1u) << answerer.describe();
-    ASSERT_TRUE(form.worksheet().state.pageOnItsWay);
-    clickButton(form, "Command2");  // 終了; the program's own end follows:
+    ASSERT_TRUE(form.worksheet().pageOnItsWay);
+    // 終了 ends the program's event loop, and the program's end follows, as in main().
+    QTimer::singleShot(0, [&form] { clickButton(form, "Command2"); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
     ui::finishPrinting(form);
 
     EXPECT_FALSE(form.isVisible());
-    // No event loop has turned since the name: the page went while the process waited.
+    // The page went while the process waited.
     EXPECT_EQ(newSubmittedDocuments().size(), 1u) << serverLog();
+}
+
+// Undo takes back what a print changed on the worksheet, the name label and the ink kept as
+// the background, pixel for pixel; redo brings both back. The page stays printed.
+TEST_F(PrintEndToEnd, APrintsNameAndKeptInkAreUndoneAndRedone) {
+    ui::Form1& form = *window;
+    takeThickRedPen(form);
+    dragStroke(form, horizontalStroke({80, 600}, 140));
+    const auto look = [&form] {
+        return std::pair(form.gamen()->grab().toImage(), form.gamen()->backgroundImage());
+    };
+    const auto before = look();
+    const Scene sceneBefore = form.worksheet().scene;
+
+    ModalAnswerer answerer(QStringLiteral("花子"));
+    clickButton(form, "Command6");
+    ASSERT_TRUE(waitForSubmittedDocuments(1, 15s)) << answerer.describe() << serverLog();
+    const auto after = look();
+    const Scene sceneAfter = form.worksheet().scene;
+    ASSERT_FALSE(after.second == before.second) << "the print kept no background";
+
+    form.undo();
+    EXPECT_TRUE(look() == before);
+    EXPECT_EQ(form.worksheet().scene, sceneBefore);
+    form.redo();
+    EXPECT_TRUE(look() == after);
+    EXPECT_EQ(form.worksheet().scene, sceneAfter);
+    EXPECT_EQ(newSubmittedDocuments().size(), 1u);
 }
 
 }  // namespace
