@@ -1,0 +1,30 @@
+#pragma once
+
+#include "worksheet/platform.h"
+
+namespace web {
+
+// The worksheet's platform operations in the page: the ink canvas, the modal HTML dialogs
+// (answered while the core waits, through Asyncify), the browser's print dialog in place of
+// the default printer, and the screen that says the worksheet has ended.
+class WebPlatform : public worksheet::Platform {
+  public:
+    void setDrawWidth(int pixels) override;
+    void drawSegment(float x1, float y1, float x2, float y2, worksheet::Rgb colour) override;
+    void clearSurface() override;
+    void keepPictureAsBackground() override;
+
+    void showErrorMessage(std::string_view text, std::string_view title) override;
+    std::string inputBox(std::string_view prompt, std::string_view title) override;
+
+    // The browser's print dialog stands in for the default printer: there always is one, and
+    // whether the pupil printed or cancelled there is not told to the page.
+    bool hasDefaultPrinter() override { return true; }
+    void setPrinterOrientation(int orientation) override;
+    bool printWindow() override;
+    bool endPrintJob() override { return true; }
+
+    void endProgram() override;
+};
+
+}  // namespace web

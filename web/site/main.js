@@ -1,0 +1,275 @@
+// The page's shell: loads the core, lays the window out from the core's layout table, sends the
+// pupil's input to the core's handlers and shows the core's data after each of them.
+
+import createWorksheetModule from './worksheet.mjs';
+import {Controls} from './controls.js';
+import {inputBox, showErrorMessage} from './dialogs.js';
+import {Surface} from './surface.js';
+
+const POINTER_DOWN = 0;
+const POINTER_MOVE = 1;
+const POINTER_UP = 2;
+
+let surface = null;
+let controls = null;
+let ended = false;
+// A handler waiting for a box: nothing else may enter the core until it returns.
+let busy = false;
+
+// The operations the core calls on its platform (web_platform.cpp).
+const shell = {
+  setDrawWidth: (pixels) => surface.setDrawWidth(pixels),
+  drawSegment: (x1, y1, x2, y2, r, g, b) => surface.drawSegment(x1, y1, x2, y2, r, g, b),
+  clearSurface: () => surface.clearSurface(),
+  keepPictureAsBackground: () => surface.keepPictureAsBackground(),
+  showErrorMessage: (text, title) => showErrorMessage(text, title),
+  inputBox: (prompt, title) => inputBox(prompt, title),
+  orientation: 1,
+  setPrinterOrientation(orientation) {
+    this.orientation = orientation;
+  },
+  // The browser's print dialog, which also offers to save a PDF, stands in for the default
+  // printer. The page's print style puts the worksheet alone on one A4 landscape page.
+  async printWindow() {
+    showAll();
+    await nextFrame();
+    window.print();
+    return true;
+  },
+  endProgram() {
+    ended = true;
+  },
+};
+
+const core = await createWorksheetModule({shell});
+const call = (name, ...args) =>
+  core.ccall(name, null, args.map(() => 'number'), args);
+const json = (name) => JSON.parse(core.UTF8ToString(core.ccall(name, 'number', [], [])));
+
+function nextFrame() {
+  return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+}
+
+let framePending = false;
+function paintSoon() {
+  if (framePending) return;
+  framePending = true;
+  requestAnimationFrame(() => {
+    framePending = false;
+    surface.paint(json('wsScene'));
+  });
+}
+
+function showAll() {
+  controls.show(json('wsControls'));
+  surface.paint(json('wsScene'));
+}
+
+function afterHandler() {
+  if (ended) {
+    showEnded();
+  } else {
+    showAll();
+  }
+}
+
+// The handlers, as the page's controls and the scripted tests call them.
+async function commandClick(row) {
+  if (busy || ended) return;
+  busy = true;
+  try {
+    await core.ccall('wsCommandClick', null, ['number'], [row], {async: true});
+  } finally {
+    busy = false;
+  }
+  afterHandler();
+}
+function optionClick(row) {
+  if (busy || ended) return;
+  call('wsOptionClick', row);
+  afterHandler();
+}
+function checkClick(row) {
+  if (busy || ended) return;
+  call('wsCheckClick', row);
+  afterHandler();
+}
+function pointer(kind, button, shift, x, y) {
+  if (busy || ended) return;
+  call('wsPointer', kind, button, shift, Math.fround(x), Math.fround(y));
+  if (kind === POINTER_MOVE) {
+    paintSoon();  // a move changes only what stands on the surface
+  } else {
+    afterHandler();
+  }
+}
+
+function start() {
+  ended = false;
+  surface.wipe();
+  call('wsStart');
+  document.getElementById('ended').hidden = true;
+  document.getElementById('window').hidden = false;
+  showAll();
+}
+
+function showEnded() {
+  document.getElementById('window').hidden = true;
+  document.getElementById('ended').hidden = false;
+  document.getElementById('fresh').focus();
+}
+
+// --- the window ----------------------------------------------------------------------------
+
+const layout = json('wsLayout');
+const form = document.getElementById('Form1');
+controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
+const gamen = document.getElementById('gamen');
+surface = new Surface(gamen, layout.surface);
+
+// Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
+function fit() {
+  const w = layout.client.width;
+  const h = layout.client.height;
+  const scale = Math.min(window.innerWidth / w, window.innerHeight / h);
+  const s = scale > 0 && Number.isFinite(scale) ? scale : 1;
+  form.style.transform = `scale(${s})`;
+  form.style.left = `${Math.max(0, (window.innerWidth - w * s) / 2)}px`;
+  form.style.top = `${Math.max(0, (window.innerHeight - h * s) / 2)}px`;
+  surface.setPixelScale(Math.min(8, s * (window.devicePixelRatio || 1)));
+}
+fit();
+window.addEventListener('resize', fit);
+// A change of the device's pixel ratio (another screen, the browser's zoom) fires no resize
+// everywhere.
+matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
+
+// The window's load event.
+call('wsStart');
+showAll();
+
+// --- pointer input on the surface ----------------------------------------------------------
+
+// Mouse buttons as the core counts them: 1 left, 2 right, 4 middle. A touch and a pen's tip
+// are the left button.
+const BUTTON_OF_PRESS = {0: 1, 1: 4, 2: 2};
+let activePointer = null;
+let activeButton = 0;
+
+function surfacePoint(e) {
+  const r = gamen.getBoundingClientRect();
+  return [
+    ((e.clientX - r.left) * layout.gamen.width) / r.width,
+    ((e.clientY - r.top) * layout.gamen.height) / r.height,
+  ];
+}
+const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+function pressedButton(e) {
+  if (e.pointerType === 'touch') return e.isPrimary ? 1 : 0;
+  return BUTTON_OF_PRESS[e.button] ?? 0;
+}
+function heldButtons(e) {
+  if (e.pointerType === 'touch') return activePointer === e.pointerId ? 1 : 0;
+  return e.buttons & 7;
+}
+
+gamen.addEventListener('pointerdown', (e) => {
+  e.preventDefault();
+  const button = pressedButton(e);
+  // Only one pointer at a time works the figure; a second finger, and a mouse's back and
+  // forward buttons, are not the worksheet's.
+  if (button === 0 || (activePointer !== null && activePointer !== e.pointerId)) return;
+  gamen.focus({preventScroll: true});
+  if (activePointer === null) {
+    activePointer = e.pointerId;
+    activeButton = button;
+    gamen.setPointerCapture(e.pointerId);
+  }
+  const [x, y] = surfacePoint(e);
+  pointer(POINTER_DOWN, button, shiftOf(e), x, y);
+});
+gamen.addEventListener('pointermove', (e) => {
+  if (activePointer !== null && activePointer !== e.pointerId) return;
+  if (activePointer === null && e.pointerType === 'touch') return;
+  const events = activePointer !== null && e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+  for (const m of events.length > 0 ? events : [e]) {
+    const [x, y] = surfacePoint(m);
+    pointer(POINTER_MOVE, heldButtons(e), shiftOf(e), x, y);
+  }
+});
+function release(e) {
+  if (activePointer !== e.pointerId) {
+    e.preventDefault();
+    return;
+  }
+  const button = e.type === 'pointercancel' ? activeButton : pressedButton(e);
+  if (button === 0 && e.type !== 'pointercancel') return;  // a side button's release
+  // A second mouse button released while the first is held is its own release; the pointer
+  // stays ours until the last button is up.
+  if (e.type === 'pointercancel' || (e.buttons & 7) === 0) {
+    activePointer = null;
+  }
+  const [x, y] = surfacePoint(e);
+  pointer(POINTER_UP, button, shiftOf(e), x, y);
+}
+gamen.addEventListener('pointerup', release);
+gamen.addEventListener('pointercancel', release);
+gamen.addEventListener('lostpointercapture', (e) => {
+  if (activePointer === e.pointerId) {
+    activePointer = null;
+    const [x, y] = surfacePoint(e);
+    pointer(POINTER_UP, activeButton, 0, x, y);
+  }
+});
+
+// The browser's own reactions stay off the worksheet.
+for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'gesturechange']) {
+  document.addEventListener(type, (e) => e.preventDefault());
+}
+// Back and forward buttons of a mouse would leave the page.
+for (const type of ['mousedown', 'mouseup', 'auxclick']) {
+  document.addEventListener(type, (e) => {
+    if (e.button === 3 || e.button === 4) e.preventDefault();
+  });
+}
+document.addEventListener('wheel', (e) => e.ctrlKey && e.preventDefault(), {passive: false});
+document.addEventListener('touchmove', (e) => e.preventDefault(), {passive: false});
+
+document.getElementById('fresh').addEventListener('click', start);
+
+// --- installation and working offline ------------------------------------------------------
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
+// For the page's tests: the core's exact values, and the handlers by the names of the layout.
+const rowOf = (rows, name) => {
+  const i = rows.findIndex((row) => row.name === name);
+  if (i < 0) throw new Error(`no control ${name}`);
+  return i;
+};
+window.worksheetPage = {
+  exactDump: () => core.UTF8ToString(core.ccall('wsExactDump', 'number', [], [])),
+  scene: () => json('wsScene'),
+  controls: () => json('wsControls'),
+  layout,
+  // One event per line: "click Command4", "option Option1_3", "check Check1_0",
+  // "down|move|up BUTTON SHIFT X Y"; "#" starts a comment.
+  async replay(script) {
+    for (const raw of script.split('\n')) {
+      const line = raw.replace(/#.*/, '').trim();
+      if (line === '') continue;
+      const [what, ...args] = line.split(/\s+/);
+      if (what === 'click') await commandClick(rowOf(layout.commands, args[0]));
+      else if (what === 'option') optionClick(rowOf(layout.options, args[0]));
+      else if (what === 'check') checkClick(rowOf(layout.checks, args[0]));
+      else {
+        const kind = {down: POINTER_DOWN, move: POINTER_MOVE, up: POINTER_UP}[what];
+        if (kind === undefined) throw new Error(`unknown event: ${line}`);
+        pointer(kind, Number(args[0]), Number(args[1]), Number(args[2]), Number(args[3]));
+      }
+    }
+  },
+};
+document.documentElement.dataset.ready = 'true';

@@ -1,0 +1,177 @@
+// The drawing surface gamen: the ink raster over its background picture on one canvas, the
+// objects of the scene on a second canvas above it, both at the device's resolution.
+
+const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
+
+export class Surface {
+  constructor(element, design) {
+    this.element = element;
+    this.design = design;  // the surface part of the layout: sizes, widths, colours
+    this.width = design.width;
+    this.height = design.height;
+    this.ink = element.querySelector('#ink');
+    this.scene = element.querySelector('#scene');
+    this.nameLabel = element.querySelector('#Label7');
+    this.background = document.createElement('canvas');
+    this.drawWidth = 1;
+    this.pixelScale = 0;
+    this.shown = null;
+    this.labelFont = 'bold 29px "Worksheet Mincho", serif';
+    this.labelSizes = new Map();
+  }
+
+  // Device pixels per surface pixel. The ink is carried over into the new raster, so what was
+  // drawn stays where it was; what is drawn from now on is crisp at the new resolution.
+  setPixelScale(scale) {
+    if (scale === this.pixelScale) return;
+    const w = Math.max(1, Math.round(this.width * scale));
+    const h = Math.max(1, Math.round(this.height * scale));
+    const resize = (canvas) => {
+      const old = this.pixelScale > 0 ? this.copyOf(canvas) : null;
+      canvas.width = w;
+      canvas.height = h;
+      const ctx = canvas.getContext('2d');
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(0, 0, w, h);
+      if (old) ctx.drawImage(old, 0, 0, w, h);
+    };
+    resize(this.ink);
+    resize(this.background);
+    this.scene.width = w;
+    this.scene.height = h;
+    this.pixelScale = scale;
+    this.inkContext = this.ink.getContext('2d');
+    this.inkContext.setTransform(scale, 0, 0, scale, 0, 0);
+    this.sceneContext = this.scene.getContext('2d');
+    if (this.shown) this.paint(this.shown);
+  }
+
+  copyOf(canvas) {
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    copy.getContext('2d').drawImage(canvas, 0, 0);
+    return copy;
+  }
+
+  // The platform's ink operations.
+  setDrawWidth(pixels) {
+    this.drawWidth = pixels;
+  }
+  drawSegment(x1, y1, x2, y2, r, g, b) {
+    const ctx = this.inkContext;
+    ctx.strokeStyle = `rgb(${r},${g},${b})`;
+    ctx.lineWidth = this.drawWidth;
+    ctx.lineCap = 'round';
+    ctx.lineJoin = 'round';
+    ctx.beginPath();
+    ctx.moveTo(x1, y1);
+    ctx.lineTo(x2, y2);
+    ctx.stroke();
+  }
+  clearSurface() {
+    this.copyRaster(this.background, this.ink);
+  }
+  keepPictureAsBackground() {
+    this.copyRaster(this.ink, this.background);
+  }
+  // A fresh worksheet: plain white ink and background.
+  wipe() {
+    for (const canvas of [this.ink, this.background]) {
+      const ctx = canvas.getContext('2d');
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      ctx.restore();
+    }
+  }
+  copyRaster(from, to) {
+    const ctx = to.getContext('2d');
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalCompositeOperation = 'copy';
+    ctx.drawImage(from, 0, 0);
+    ctx.restore();
+  }
+
+  // The objects of the scene, drawn anew: the circle, the figure lines, the straight lines,
+  // the markers, the point labels; the name label is text of the page above them.
+  paint(scene) {
+    this.shown = scene;
+    const ctx = this.sceneContext;
+    const d = this.design;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.scene.width, this.scene.height);
+    ctx.setTransform(this.pixelScale, 0, 0, this.pixelScale, 0, 0);
+
+    const circle = scene.Shape2;
+    if (circle.visible) {
+      ctx.strokeStyle = rgb(d.circleColour);
+      ctx.lineWidth = d.circleWidth;
+      ctx.beginPath();
+      ctx.ellipse(circle.left + circle.width / 2, circle.top + circle.height / 2,
+                  Math.abs(circle.width / 2), Math.abs(circle.height / 2), 0, 0, 2 * Math.PI);
+      ctx.stroke();
+    }
+    ctx.lineCap = 'butt';
+    const line = (l, width) => {
+      if (!l.visible || l.X1 === null || l.Y1 === null || l.X2 === null || l.Y2 === null) return;
+      ctx.strokeStyle = rgb(l.colour);
+      ctx.lineWidth = width;
+      ctx.beginPath();
+      ctx.moveTo(l.X1, l.Y1);
+      ctx.lineTo(l.X2, l.Y2);
+      ctx.stroke();
+    };
+    for (const l of scene.Line1) line(l, d.figureLineWidth);
+    for (const l of scene.Line4) line(l, d.straightLineWidth);
+
+    const marker = (s, fill, outline) => {
+      if (!s.visible) return;
+      ctx.fillStyle = rgb(fill);
+      ctx.strokeStyle = rgb(outline);
+      ctx.lineWidth = 1;
+      ctx.beginPath();
+      ctx.ellipse(s.left + s.width / 2, s.top + s.height / 2, Math.max(0, s.width / 2 - 0.5),
+                  Math.max(0, s.height / 2 - 0.5), 0, 0, 2 * Math.PI);
+      ctx.fill();
+      ctx.stroke();
+    };
+    marker(scene.Shape4, d.markerP, d.markerP);
+    for (const s of scene.Shape6) marker(s, d.markerAC, [0, 0, 0]);
+
+    ctx.font = this.labelFont;
+    ctx.textBaseline = 'alphabetic';
+    for (const t of scene.Label2) {
+      if (!t.visible || t.caption === '') continue;
+      const size = this.labelSize(ctx, t.caption);
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(t.left, t.top, size.width, size.height);
+      ctx.fillStyle = '#000';
+      ctx.fillText(t.caption, t.left, t.top + size.ascent);
+    }
+
+    const name = scene.Label7;
+    const label = this.nameLabel;
+    const showName = name.visible && name.caption !== '';
+    if (label.textContent !== name.caption) label.textContent = name.caption;
+    label.hidden = !showName;
+    label.style.left = `${name.left}px`;
+    label.style.top = `${name.top}px`;
+  }
+
+  // Measured once per caption and font: the label's box follows its text.
+  labelSize(ctx, caption) {
+    const key = `${caption}\n${document.fonts.status}`;
+    let size = this.labelSizes.get(key);
+    if (!size) {
+      const m = ctx.measureText(caption);
+      const ascent = m.fontBoundingBoxAscent ?? 25;
+      const descent = m.fontBoundingBoxDescent ?? 4;
+      size = {width: m.width, height: ascent + descent, ascent};
+      this.labelSizes.set(key, size);
+    }
+    return size;
+  }
+}
