@@ -1,13 +1,39 @@
 // The worksheet's modal boxes as HTML dialogs: the message box (OK, error icon) and the input
 // box (a text field that takes the focus, OK and キャンセル). Each resolves when it is closed.
 
+// A press beside a box leaves the focus in it, so that its keys still answer it.
+for (const dialog of document.querySelectorAll('dialog')) {
+  dialog.addEventListener('pointerdown', (e) => {
+    if (e.target === dialog) e.preventDefault();
+  });
+  dialog.addEventListener('mousedown', (e) => {
+    if (e.target === dialog) e.preventDefault();
+  });
+}
+
+// Resolves with the value of the button that closed the box, 'cancel' for Escape. It settles
+// within the pupil's key press or click itself (not at the later close event), so that the
+// worksheet takes the very next click again.
 function open(dialog, title) {
   dialog.querySelector('.title').textContent = title;
   dialog.returnValue = '';
-  dialog.showModal();
-  return new Promise((resolve) => {
-    dialog.addEventListener('close', () => resolve(dialog.returnValue), {once: true});
+  const form = dialog.querySelector('form');
+  const answered = new Promise((resolve) => {
+    const done = (value) => {
+      form.removeEventListener('submit', onSubmit);
+      dialog.removeEventListener('cancel', onCancel);
+      dialog.removeEventListener('close', onClose);
+      resolve(value);
+    };
+    const onSubmit = (e) => done(e.submitter?.value ?? 'ok');
+    const onCancel = () => done('cancel');
+    const onClose = () => done(dialog.returnValue || 'cancel');
+    form.addEventListener('submit', onSubmit);
+    dialog.addEventListener('cancel', onCancel);
+    dialog.addEventListener('close', onClose);
   });
+  dialog.showModal();
+  return answered;
 }
 
 export async function showErrorMessage(text, title) {

@@ -174,7 +174,8 @@ function heldButtons(e) {
 }
 
 gamen.addEventListener('pointerdown', (e) => {
-  e.preventDefault();
+  // No preventDefault here: it would hold back the mouse events that follow, and with them
+  // the one place where a back or forward button's navigation can be stopped (mouseup).
   const button = pressedButton(e);
   // Only one pointer at a time works the figure; a second finger, and a mouse's back and
   // forward buttons, are not the worksheet's.
@@ -198,6 +199,7 @@ gamen.addEventListener('pointermove', (e) => {
   }
 });
 function release(e) {
+  if (e.button === 3 || e.button === 4) e.preventDefault();
   if (activePointer !== e.pointerId) {
     e.preventDefault();
     return;
@@ -227,7 +229,7 @@ for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', '
   document.addEventListener(type, (e) => e.preventDefault());
 }
 // Back and forward buttons of a mouse would leave the page.
-for (const type of ['mousedown', 'mouseup', 'auxclick']) {
+for (const type of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'auxclick']) {
   document.addEventListener(type, (e) => {
     if (e.button === 3 || e.button === 4) e.preventDefault();
   });
@@ -255,8 +257,10 @@ window.worksheetPage = {
   controls: () => json('wsControls'),
   layout,
   // One event per line: "click Command4", "option Option1_3", "check Check1_0",
-  // "down|move|up BUTTON SHIFT X Y"; "#" starts a comment.
+  // "down|move|up BUTTON SHIFT X Y"; "#" starts a comment. Gives the exact values after the
+  // load event and after every event, as the desktop core's replay prints them.
   async replay(script) {
+    let out = `== load\n${this.exactDump()}`;
     for (const raw of script.split('\n')) {
       const line = raw.replace(/#.*/, '').trim();
       if (line === '') continue;
@@ -269,7 +273,9 @@ window.worksheetPage = {
         if (kind === undefined) throw new Error(`unknown event: ${line}`);
         pointer(kind, Number(args[0]), Number(args[1]), Number(args[2]), Number(args[3]));
       }
+      out += `== ${line}\n${this.exactDump()}`;
     }
+    return out;
   },
 };
 document.documentElement.dataset.ready = 'true';

@@ -1,0 +1,35 @@
+// 終了 ends the worksheet: a plain screen says so, and its button starts a fresh worksheet.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {openBrowser, openWorksheet, click, drag, state, field, colourAt, surfaceToScreen} from './support.mjs';
+
+let env;
+before(async () => {
+  env = await openBrowser();
+});
+after(async () => env?.close());
+
+test('終了 shows the end screen; its button starts afresh', async () => {
+  const page = await openWorksheet(env);
+  await click(page, 'Command3');
+  await drag(page, [100, 300], [200, 300]);
+  await click(page, 'Command4');
+  await click(page, 'Command2');
+  const screen = await page.evaluate(() => ({
+    text: document.getElementById('ended').innerText,
+    worksheetShown: !document.getElementById('window').hidden,
+    focused: document.activeElement.id,
+  }));
+  assert.match(screen.text, /ワークシートを終了しました。/);
+  assert.equal(screen.worksheetShown, false);
+  assert.equal(screen.focused, 'fresh');
+
+  await page.keyboard.press('Enter');
+  const dump = await state(page);
+  assert.equal(field(dump, 'state.stage'), '0');
+  assert.equal(field(dump, 'state.memoOn'), '0');
+  assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), true);
+  const [x, y] = await surfaceToScreen(page, 150, 300);
+  assert.deepEqual(await colourAt(page, Math.floor(x), Math.floor(y)), [255, 255, 255], 'no ink left');
+  assert.deepEqual(page.errors, []);
+});
