@@ -147,6 +147,8 @@ matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('c
 // The window's load event.
 call('wsStart');
 showAll();
+// When the first frame with the circle has been painted (the web benchmark reads it).
+requestAnimationFrame(() => setTimeout(() => performance.mark('first-frame-with-circle')));
 
 // --- pointer input on the surface ----------------------------------------------------------
 

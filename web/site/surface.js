@@ -1,5 +1,7 @@
 // The drawing surface gamen: the ink raster over its background picture on one canvas, the
-// objects of the scene on a second canvas above it, both at the device's resolution.
+// circle on a second one (drawn again only when it changes: stroking it at every move of the
+// figure cost more than the rest of the frame), the other objects of the scene on a third, all
+// at the device's resolution.
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
 
@@ -11,6 +13,8 @@ export class Surface {
     this.height = design.height;
     this.ink = element.querySelector('#ink');
     this.scene = element.querySelector('#scene');
+    this.circle = element.querySelector('#circle');
+    this.shownCircle = '';
     this.nameLabel = element.querySelector('#Label7');
     this.background = document.createElement('canvas');
     this.drawWidth = 1;
@@ -39,6 +43,9 @@ export class Surface {
     resize(this.background);
     this.scene.width = w;
     this.scene.height = h;
+    this.circle.width = w;
+    this.circle.height = h;
+    this.shownCircle = '';
     this.pixelScale = scale;
     this.inkContext = this.ink.getContext('2d');
     this.inkContext.setTransform(scale, 0, 0, scale, 0, 0);
@@ -105,15 +112,7 @@ export class Surface {
     ctx.clearRect(0, 0, this.scene.width, this.scene.height);
     ctx.setTransform(this.pixelScale, 0, 0, this.pixelScale, 0, 0);
 
-    const circle = scene.Shape2;
-    if (circle.visible) {
-      ctx.strokeStyle = rgb(d.circleColour);
-      ctx.lineWidth = d.circleWidth;
-      ctx.beginPath();
-      ctx.ellipse(circle.left + circle.width / 2, circle.top + circle.height / 2,
-                  Math.abs(circle.width / 2), Math.abs(circle.height / 2), 0, 0, 2 * Math.PI);
-      ctx.stroke();
-    }
+    this.paintCircle(scene.Shape2);
     ctx.lineCap = 'butt';
     const line = (l, width) => {
       if (!l.visible || l.X1 === null || l.Y1 === null || l.X2 === null || l.Y2 === null) return;
@@ -159,6 +158,23 @@ export class Surface {
     label.hidden = !showName;
     label.style.left = `${name.left}px`;
     label.style.top = `${name.top}px`;
+  }
+
+  paintCircle(circle) {
+    const key = JSON.stringify(circle);
+    if (key === this.shownCircle) return;
+    this.shownCircle = key;
+    const ctx = this.circle.getContext('2d');
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.circle.width, this.circle.height);
+    if (!circle.visible) return;
+    ctx.setTransform(this.pixelScale, 0, 0, this.pixelScale, 0, 0);
+    ctx.strokeStyle = rgb(this.design.circleColour);
+    ctx.lineWidth = this.design.circleWidth;
+    ctx.beginPath();
+    ctx.ellipse(circle.left + circle.width / 2, circle.top + circle.height / 2,
+                Math.abs(circle.width / 2), Math.abs(circle.height / 2), 0, 0, 2 * Math.PI);
+    ctx.stroke();
   }
 
   // Measured once per caption and font: the label's box follows its text.
