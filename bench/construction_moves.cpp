@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "construction/step_workflow.h"
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "worksheet/startup.h"
 
 namespace {
@@ -28,7 +28,7 @@ void buildFigure(Worksheet& ws) {
 void moveOnce(benchmark::State& state, int stage, double WorksheetState::*pointX,
               double WorksheetState::*pointY) {
     testing::RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     buildFigure(ws);
     const auto pickX = static_cast<float>(pointX ? ws.state.*pointX : ws.state.ptPX);
     const auto pickY = static_cast<float>(pointY ? ws.state.*pointY : ws.state.ptPY);

@@ -14,7 +14,7 @@ void BM_RandomEventStream(benchmark::State& state) {
     std::int64_t breaches = 0;
     for (auto _ : state) {
         RecordingPlatform platform;
-        Worksheet ws{platform};
+        Worksheet ws{platform, kToolClickHandlers};
         form1Load(ws);
         EventGenerator generator(20261221);
         for (int i = 0; i < count; ++i) {

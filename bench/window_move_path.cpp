@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "construction/stage.h"
 #include "support/qt_app.h"
 #include "support/surface_pointer.h"
 #include "ui/form1.h"

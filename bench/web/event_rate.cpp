@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     using namespace worksheet::testing;
     const int count = argc > 1 ? std::atoi(argv[1]) : 2'000'000;
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
     EventGenerator generator(20261221);
     long breaches = 0;

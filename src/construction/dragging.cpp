@@ -10,7 +10,7 @@ void turnLine(Worksheet& ws, const LineSide& side, float x, float y) {
     const Circle c = Circle::of(ws.state);
     const Point p = pointP(ws.state);
     setCirclePoint(c, side, dragAngle(c, x, y));
-    aimAtCirclePoint(side, p);
+    aimAtCirclePoint(c, side, p);
     layChord(c, side);
     applySecantRule(c, side.line, side.point(), side.second(), p);
 }
@@ -42,7 +42,7 @@ void moveP(Worksheet& ws, float x, float y) {
     const LineSide ab = sideAB(ws);
     const LineSide cd = sideCD(ws);
     for (const LineSide* side : {&ab, &cd}) {
-        aimAtCirclePoint(*side, p);
+        aimAtCirclePoint(c, *side, p);
         layChord(c, *side);
     }
     if (liesOutside(c, p)) {

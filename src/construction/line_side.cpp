@@ -25,7 +25,15 @@ void layChord(const Circle& c, const LineSide& side) {
     placeAt(side.secondLabel, labelRing(c, beta));
 }
 
-void aimAtCirclePoint(const LineSide& side, Point p) {
+void aimAtCirclePoint(const Circle& c, const LineSide& side, Point p) {
+    if (side.ptX == p.x) {
+        // The guard moves a stored x exactly one pixel right of the point's own x, and only from
+        // there; an x that was never computed from the angle (a point not yet placed) is not one.
+        const double ownX = pointOnCircle(c, side.angle, c.radius).x;
+        if (side.ptX == ownX + 1) {
+            side.ptX = ownX;
+        }
+    }
     side.dir = polarAngle(side.ptX, side.ptY, p.x, p.y);
 }
 

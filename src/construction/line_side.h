@@ -53,7 +53,9 @@ void layChord(const Circle& c, const LineSide& side);
 
 // The side's direction towards its circle point as seen from P. A circle point straight above
 // or below P is moved one pixel to the right in the stored ptAX or ptCX; its marker and label
-// stay where they were put.
-void aimAtCirclePoint(const LineSide& side, Point p);
+// stay where they were put. When P then comes onto that moved x as well, the stored x goes back
+// to the point's own x on the circle instead of one pixel further: dragging P along the circle
+// point's vertical must not walk the stored x, and the lines with it, away from the marker.
+void aimAtCirclePoint(const Circle& c, const LineSide& side, Point p);
 
 }  // namespace worksheet

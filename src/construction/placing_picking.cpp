@@ -1,7 +1,6 @@
 #include "placing_picking.h"
 
 #include "line_side.h"
-#include "stage.h"
 
 namespace worksheet {
 

@@ -4,7 +4,6 @@
 #include "../tools/straight_line_tool.h"
 #include "dragging.h"
 #include "placing_picking.h"
-#include "stage.h"
 
 namespace worksheet {
 

@@ -1,7 +1,6 @@
 #include "step_workflow.h"
 
 #include "dragging.h"
-#include "stage.h"
 
 namespace worksheet {
 

@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
-#include <algorithm>
+
+#include "printed_page.h"
 
 namespace ui {
 
@@ -45,42 +45,15 @@ bool DefaultPrinter::print(QWidget& window) {
     printer->setColorMode(QPrinter::Color);
     printer->setFullPage(false);
 
-    // Rendering straight onto the printer would turn the whole window into one photograph;
-    // recorded as a picture, text and lines reach the page as text and vector drawing.
-    QPicture picture;
-    {
-        QPainter recorder;
-        if (!recorder.begin(&picture)) {
-            return false;
-        }
-        window.render(&recorder);
-    }
-
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(printer.get())) {
         return false;
     }
     const QRectF area = printer->pageLayout().paintRectPixels(printer->resolution());
-    const QSizeF source = window.size();
-    if (source.isEmpty() || area.isEmpty()) {
+    if (!paintWindowOnPage(*painter, area.size(), window)) {
         painter->end();
         return false;
     }
-    const double scale = std::min(area.width() / source.width(), area.height() / source.height());
-    painter->translate((area.width() - source.width() * scale) / 2,
-                       (area.height() - source.height() * scale) / 2);
-    painter->scale(scale, scale);
-    // A picture plays back enlarged by the ratio of the printer's resolution to its own;
-    // undone here, so that one unit is one pixel of the window.
-    painter->scale(double(picture.logicalDpiX()) / printer->logicalDpiX(),
-                   double(picture.logicalDpiY()) / printer->logicalDpiY());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    // Qt's PDF engine stores every image as a JPEG unless this hint is on, whatever the image's
-    // format: the ink raster would come out with shifted colours and grey halos on the paper.
-    // With it, images go in Flate-compressed, pixel for pixel. Playing the picture back leaves
-    // the hint alone, so it holds for every image the window draws, the ink's included.
-    painter->setRenderHint(QPainter::LosslessImageRendering);
-    painter->drawPicture(0, 0, picture);
 
     printer_ = std::move(printer);
     painter_ = std::move(painter);

@@ -7,6 +7,7 @@
 
 #include "construction/pointer_routing.h"
 #include "gamen_surface.h"
+#include "tools/click_handlers.h"
 #include "worksheet_style.h"
 
 namespace ui {
@@ -65,7 +66,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent),
       style_(std::make_unique<WorksheetStyle>()),
       platform_(*this),
-      worksheet_(platform_) {
+      worksheet_(platform_, ws::kToolClickHandlers) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setFont(fontOf(layout::kDefaultFont));
@@ -220,7 +221,7 @@ void Form1::refresh() {
         showButton(*commandButtons_[i], c.*row.data, row.flat, systemFace);
     }
 
-    const std::optional<ws::OptionId> selected = c.selectedOption;
+    const ws::OptionId selected = c.selectedOption;
     for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
         const ws::OptionId id = layout::kOptionButtons[i].id;
         const ws::OptionButton& data =

@@ -288,17 +288,27 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
     // Objects wholly outside the exposed area are not drawn at all: clipping would throw their
     // pixels away, but only after the costly stroking.
     const QRegion& exposed = event->region();
-    const auto drawLine = [&](const ws::LineObject& l, int width) {
+    const auto drawLine = [&](const ws::LineObject& l, int width, bool dotWhenPoint) {
         const QLineF line = lineOf(l);
         if (l.visible && exposed.intersects(strokeArea(QRectF(line.p1(), line.p2()), width))) {
+            if (dotWhenPoint && line.p1() == line.p2()) {
+                // A straight line of length zero (a press and release without a move) draws
+                // nothing as a line; it shows as a dot of its width. The figure's lines keep
+                // their look: between two unset points they are not meant to be seen.
+                p.setPen(Qt::NoPen);
+                p.setBrush(toQColor(l.colour));
+                p.drawEllipse(line.p1(), width / 2.0, width / 2.0);
+                p.setBrush(Qt::NoBrush);
+                return;
+            }
             p.setPen(QPen(toQColor(l.colour), width, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(line);
         }
     };
     for (const ws::LineObject& l : scene_.Line1)
-        drawLine(l, ws::kFigureLineWidth);
+        drawLine(l, ws::kFigureLineWidth, false);
     for (const ws::LineObject& l : scene_.Line4)
-        drawLine(l, ws::kStraightLineWidth);
+        drawLine(l, ws::kStraightLineWidth, true);
 
     const auto drawMarker = [&](const ws::ShapeObject& s, QColor fill, QColor outline) {
         const QRectF box(s.left, s.top, s.width, s.height);

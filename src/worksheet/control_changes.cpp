@@ -1,8 +1,5 @@
 #include "control_changes.h"
 
-#include "../tools/memo_pen.h"
-#include "../tools/straight_line_tool.h"
-
 namespace worksheet {
 
 namespace {
@@ -24,9 +21,9 @@ void selectOption(Worksheet& ws, OptionId id) {
     }
     ws.controls.selectedOption = id;
     if (id.array == OptionId::Array::Option1) {
-        option1Click(ws, id.index);
+        ws.clickHandlers.option1Click(ws, id.index);
     } else {
-        option2Click(ws, id.index);
+        ws.clickHandlers.option2Click(ws, id.index);
     }
 }
 
@@ -39,7 +36,7 @@ void setCheck1(Worksheet& ws, int index, bool ticked) {
         return;
     }
     box.ticked = ticked;
-    check1Click(ws, index);
+    ws.clickHandlers.check1Click(ws, index);
 }
 
 void pupilClicksOption(Worksheet& ws, OptionId id) {

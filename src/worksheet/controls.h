@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 
 namespace worksheet {
@@ -74,8 +73,8 @@ struct Controls {
         {"消しゴム"},
     }};
     std::array<OptionButton, 4> Option2{{{"赤"}, {"緑"}, {"青"}, {"黒"}}};
-    // The group's one selection; empty only if nothing has ever been selected.
-    std::optional<OptionId> selectedOption = option1(0);
+    // The group's one selection: one of the twelve is always selected.
+    OptionId selectedOption = option1(0);
 
     std::array<CheckBox, 5> Check1{{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}};
 

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "../construction/stage.h"
 #include "control_changes.h"
 
 namespace worksheet {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "click_handlers.h"
 #include "controls.h"
 #include "platform.h"
 #include "scene.h"
@@ -7,15 +8,17 @@
 
 namespace worksheet {
 
-// One window's worksheet: its variables, the objects on its surface, its controls, and the
-// platform through which it draws ink, asks and prints. Every handler takes this.
+// One window's worksheet: its variables, the objects on its surface, its controls, the
+// platform through which it draws ink, asks and prints, and the handlers that its controls'
+// changes raise. Every handler takes this.
 struct Worksheet {
-    explicit Worksheet(Platform& p) : platform(p) {}
+    Worksheet(Platform& p, const ClickHandlers& h) : platform(p), clickHandlers(h) {}
 
     WorksheetState state;
     Scene scene;
     Controls controls;
     Platform& platform;
+    const ClickHandlers clickHandlers;
 };
 
 }  // namespace worksheet

@@ -4,6 +4,24 @@
 
 namespace worksheet {
 
+// The construction stages held in WorksheetState::stage. Nothing else is ever stored there.
+struct Stage {
+    static constexpr int idle = 0;
+    static constexpr int placeP = 1;
+    static constexpr int pPlaced = 2;
+    static constexpr int dragP = 3;
+    static constexpr int placeA = 4;
+    static constexpr int aPlaced = 5;
+    static constexpr int dragA = 6;
+    static constexpr int placeC = 7;
+    static constexpr int cPlaced = 8;
+    static constexpr int dragC = 9;
+    static constexpr int figureDone = 10;
+    static constexpr int moveP = 11;
+    static constexpr int moveA = 12;
+    static constexpr int moveC = 13;
+};
+
 // Every variable of one worksheet window. Fields that nothing has set yet read as 0.
 // Positions are pixels of the drawing surface; angles are degrees (see construction/geometry.h).
 struct WorksheetState {
@@ -22,7 +40,7 @@ struct WorksheetState {
     double dirPC = 0;
     float lastX = 0;
     float lastY = 0;
-    int stage = 0;     // 0..13, named in construction/stage.h
+    int stage = 0;     // 0..13, named by Stage above
     int lineSlot = 0;  // 1-based free straight-line slot, 0 for none
     int memoOn = 0;
     int penDown = 0;

@@ -13,6 +13,7 @@
 
 #include "bridge/exact_dump.h"
 #include "construction/pointer_routing.h"
+#include "tools/click_handlers.h"
 #include "ui/form1_layout.h"
 #include "worksheet/startup.h"
 
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SilentPlatform platform;
-    ws::Worksheet w(platform);
+    ws::Worksheet w(platform, ws::kToolClickHandlers);
     ws::form1Load(w);
     std::cout << "== load\n" << web::exactDump(w);
     std::string line;

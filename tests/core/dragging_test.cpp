@@ -7,7 +7,6 @@
 #include "construction/dragging.h"
 #include "construction/geometry.h"
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "construction/step_workflow.h"
 #include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
@@ -101,6 +100,24 @@ TEST_F(Dragging, PMovesByThePointersDisplacementWithExactTotals) {
             EXPECT_EQ(ws.scene.Label2[i].left, sceneBefore.Label2[i].left) << where;
             EXPECT_EQ(ws.scene.Label2[i].top, sceneBefore.Label2[i].top) << where;
         }
+    }
+}
+
+TEST_F(Dragging, PKeepsSinglePrecisionSumsOfTheDisplacements) {
+    // Neither P nor the pointer positions are held exactly by a float, and each sum rounds:
+    // summed in double and rounded once at the end, P would come out at (771, 47.6000214).
+    for (const int stage : {Stage::dragP, Stage::moveP}) {
+        SetUp();
+        placePAt(550.8f, 121.3f);
+        holdAt(stage, 70.7f, 510.8f);
+        move(708.2f, 569.3f);
+        move(840, 893);
+        move(290.9f, 437.1f);
+        const std::string where = "stage " + std::to_string(stage);
+        EXPECT_EQ(ws.state.ptPX, 771.000122f) << where;
+        EXPECT_EQ(ws.state.ptPY, 47.6000061f) << where;
+        EXPECT_EQ(ws.scene.Shape4.left, 771.000122f - 5) << where;
+        EXPECT_EQ(ws.scene.Label2[0].top, 47.6000061f + 15) << where;
     }
 }
 
@@ -243,9 +260,11 @@ TEST_F(Dragging, AAndCGoToTheCircleInThePointersDirection) {
                 EXPECT_EQ(st.*other.secondX, before.st.*other.secondX) << where;
                 EXPECT_EQ(ws.scene.Line1[other.line].X1, before.scene.Line1[other.line].X1)
                     << where;
-                EXPECT_EQ(ws.scene.Label2[other.secondLabel].left,
-                          before.scene.Label2[other.secondLabel].left)
-                    << where;
+                // Nor do the labels of P and of the other line's points.
+                for (const int l : {0, other.label, other.secondLabel}) {
+                    EXPECT_EQ(ws.scene.Label2[l].left, before.scene.Label2[l].left) << where;
+                    EXPECT_EQ(ws.scene.Label2[l].top, before.scene.Label2[l].top) << where;
+                }
                 EXPECT_EQ(st.ptPX, 600) << where;
                 EXPECT_EQ(st.ptPY, 300) << where;
                 EXPECT_EQ(st.lastX, c.x) << where;
@@ -264,6 +283,32 @@ TEST_F(Dragging, AAndCGoToTheCircleInThePointersDirection) {
                     EXPECT_EQ(bd.Y2, before.scene.Line1[3].Y2) << where;
                 }
             }
+        }
+    }
+}
+
+// The drag's angle rule and what follows from it, written out here in double precision apart
+// from the code: the results must agree to the last bit.
+TEST_F(Dragging, TurningALineIsComputedInDoublePrecision) {
+    const double pi = 3.14;
+    const double angle = std::atan(-(500.0 - 325) / (775.0 - 525)) * 180 / pi + 360;
+    const double aX = 525 + 250 * std::cos((angle * pi) / 180);
+    const double aY = 325 - 250 * std::sin((angle * pi) / 180);
+    const double dir = std::atan(-(aY - 300) / (aX - 600)) * 180 / pi;  // A right of P
+    const double beta = 2 * dir + (180 - angle);
+    for (const SideFields* side : {&kAB, &kCD}) {
+        for (const int stage : {side->dragStage, side->moveStage}) {
+            SetUp();
+            holdAt(stage, 0, 0);
+            move(775, 500);  // lower right of the centre
+            const WorksheetState& st = ws.state;
+            const std::string where = std::string(side->name) + " stage " + std::to_string(stage);
+            EXPECT_EQ(st.*side->angle, angle) << where;
+            EXPECT_EQ(st.*side->ptX, aX) << where;
+            EXPECT_EQ(st.*side->ptY, aY) << where;
+            EXPECT_EQ(st.*side->dir, dir) << where;
+            EXPECT_EQ(st.*side->secondX, 525 + 250 * std::cos((beta * pi) / 180)) << where;
+            EXPECT_EQ(st.*side->secondY, 325 - 250 * std::sin((beta * pi) / 180)) << where;
         }
     }
 }
@@ -313,23 +358,31 @@ TEST_F(Dragging, POnTheCircleCountsAsInside) {
     expectChord(ws.scene.Line1[0], st.ptAX, st.ptAY, st.ptBX, st.ptBY, "P on the circle");
 }
 
-TEST_F(Dragging, ANewAStraightAboveOrBelowPIsStoredOnePixelRight) {
-    for (const int stage : {Stage::dragA, Stage::moveA}) {
-        SetUp();
-        placePAt(775, 400);
-        holdAt(stage, 0, 0);
-        move(900, 325);  // angle 0: A at (775, 325), straight above P
-        const WorksheetState& st = ws.state;
-        EXPECT_EQ(st.ptAX, 776);
-        EXPECT_EQ(st.ptAY, 325);
-        EXPECT_EQ(ws.scene.Shape6[0].left, 770);  // marker and label stay unmoved
-        EXPECT_EQ(ws.scene.Shape6[0].top, 320);
-        EXPECT_EQ(ws.scene.Label2[1].left, 800);
-        EXPECT_EQ(ws.state.labelAX, 805);
-        EXPECT_NEAR(st.dirPA, 89.28, kTwoDecimals);
-        EXPECT_NEAR(st.ptBX, 774.90, kTwoDecimals);
-        EXPECT_NEAR(st.ptBY, 332.06, kTwoDecimals);
-        expectChord(ws.scene.Line1[0], 776, 325, 775, 400, "A farther than B");
+TEST_F(Dragging, ANewPointStraightAboveOrBelowPIsStoredOnePixelRight) {
+    for (const SideFields* side : {&kAB, &kCD}) {
+        for (const int stage : {side->dragStage, side->moveStage}) {
+            SetUp();
+            placePAt(775, 400);
+            holdAt(stage, 0, 0);
+            move(900, 325);  // angle 0: the point at (775, 325), straight above P
+            const WorksheetState& st = ws.state;
+            const std::string where = std::string(side->name) + " stage " + std::to_string(stage);
+            EXPECT_EQ(st.*side->ptX, 776) << where;
+            EXPECT_EQ(st.*side->ptY, 325) << where;
+            // The marker and the label stay unmoved.
+            EXPECT_EQ(ws.scene.Shape6[side->marker].left, 770) << where;
+            EXPECT_EQ(ws.scene.Shape6[side->marker].top, 320) << where;
+            EXPECT_EQ(ws.scene.Label2[side->label].left, 800) << where;
+            EXPECT_EQ(st.*side->labelX, 805) << where;
+            EXPECT_NEAR(st.*side->dir, 89.28, kTwoDecimals) << where;
+            EXPECT_NEAR(st.*side->secondX, 774.90, kTwoDecimals) << where;
+            EXPECT_NEAR(st.*side->secondY, 332.06, kTwoDecimals) << where;
+            expectChord(ws.scene.Line1[side->line], 776, 325, 775, 400, where);
+            if (stage == side->moveStage) {
+                const LineObject& ac = ws.scene.Line1[2];
+                EXPECT_EQ(side == &kAB ? ac.X1 : ac.X2, 776) << where;
+            }
+        }
     }
 }
 
@@ -442,16 +495,99 @@ TEST_F(Dragging, MovingPStraightBelowAKeepsTheGuardedX) {
     EXPECT_EQ(st.ptAX, 775);
 }
 
-TEST_F(Dragging, ASecantBecomesAChordAgainWhenPComesBackInside) {
+// Both lines after P has moved: chords with P inside, secants from P with P outside, the end
+// at the circle point nearer to P moved to P.
+void expectLinesThroughP(const Worksheet& ws, float pX, float pY, const std::string& where) {
+    const WorksheetState& st = ws.state;
+    const bool outside = std::pow(pX - 525.0, 2) + std::pow(pY - 325.0, 2) > 250.0 * 250.0;
+    for (const SideFields* side : {&kAB, &kCD}) {
+        const double x = st.*side->ptX, y = st.*side->ptY;
+        const double sx = st.*side->secondX, sy = st.*side->secondY;
+        const bool pointFarther =
+            std::pow(pX - x, 2) + std::pow(pY - y, 2) > std::pow(pX - sx, 2) + std::pow(pY - sy, 2);
+        const LineObject& l = ws.scene.Line1[side->line];
+        const std::string what = where + " " + side->name;
+        if (!outside) {
+            expectChord(l, x, y, sx, sy, what);
+        } else if (pointFarther) {
+            expectChord(l, x, y, pX, pY, what);
+        } else {
+            expectChord(l, pX, pY, sx, sy, what);
+        }
+    }
+}
+
+// P dragged in one-pixel steps across the vertical of a circle point at x 775: the guard moves
+// the stored x to 776 as P reaches 775, and when P reaches 776 too the stored x goes back to
+// the point's own 775 instead of walking on with P.
+TEST_F(Dragging, MovingPAcrossACirclePointsVerticalKeepsItsXWithinAPixel) {
+    const struct {
+        float pX;
+        double storedX;
+    } steps[] = {{774, 775}, {775, 776}, {776, 775}, {777, 775},
+                 {778, 775}, {776, 775}, {775, 776}, {774, 776}};
+    for (const SideFields* side : {&kAB, &kCD}) {
+        const SideFields& other = side == &kAB ? kCD : kAB;
+        SetUp();
+        placePAt(700, 400);
+        holdAt(other.moveStage, 0, 0);
+        move(525, 0);  // the other point at angle 90, well away from x 775
+        holdAt(side->moveStage, 0, 0);
+        move(900, 325);  // this one at angle 0: (775, 325)
+        holdAt(Stage::moveP, 700, 0);
+        const WorksheetState& st = ws.state;
+        for (const auto& step : steps) {
+            move(step.pX, 0);
+            const std::string where =
+                std::string(side->name) + ", P at x " + std::to_string(static_cast<int>(step.pX));
+            ASSERT_EQ(st.ptPX, step.pX) << where;
+            EXPECT_EQ(st.*side->ptX, step.storedX) << where;
+            EXPECT_EQ(ws.scene.Shape6[side->marker].left, 770) << where;
+            expectLinesThroughP(ws, step.pX, 400, where);
+            const LineObject& ac = ws.scene.Line1[2];
+            EXPECT_EQ(side == &kAB ? ac.X1 : ac.X2, static_cast<float>(step.storedX)) << where;
+            double x = st.*side->ptX;
+            EXPECT_EQ(st.*side->dir, polarAngle(x, 325, step.pX, 400)) << where;
+        }
+    }
+}
+
+// An A placed by a click may have a negative angle; moving P takes it as it is, not brought
+// into 0..360, which would turn B by the 0.8 pixels that 360 degrees fall short of a turn.
+TEST_F(Dragging, MovingPKeepsANegativePlacementAngleOfA) {
+    command8Click(ws);
+    press(775, 575);  // A about (701.78, 501.78), angle -45.0228
+    ASSERT_NEAR(ws.state.angleA, -45.0228, 5e-5);
+    holdAt(Stage::moveP, 0, 0);
+    move(10, -4);
+    const WorksheetState& st = ws.state;
+    EXPECT_NEAR(st.angleA, -45.0228, 5e-5);
+    const Point b = pointOnCircle(kCircle, 2 * st.dirPA + (180 - st.angleA), 250);
+    EXPECT_EQ(st.ptBX, b.x);
+    EXPECT_EQ(st.ptBY, b.y);
+    const Point turned = pointOnCircle(kCircle, 2 * st.dirPA + (180 - (st.angleA + 360)), 250);
+    EXPECT_GT(std::hypot(turned.x - b.x, turned.y - b.y), 0.5);
+}
+
+TEST_F(Dragging, ASecantBecomesAChordAgainWhenPComesBackInsideAndASecantWhenItLeaves) {
     placePAt(600, 300);
     holdAt(Stage::moveP, 600, 300);
-    move(900, 300);
-    const WorksheetState& st = ws.state;
+    // Out to the right, where P is nearer to A (end 1 moves), back in, then out to the left,
+    // where P is nearer to B for line AB (end 2 moves).
+    const struct {
+        float x, y;
+        const char* what;
+        int abEndAtP;  // the end of line AB that lies at P, 0 for none
+    } path[] = {
+        {900, 300, "out right", 1}, {600, 300, "back inside", 0}, {100, 350, "out left", 2}};
     const LineObject& ab = ws.scene.Line1[0];
-    EXPECT_TRUE(ab.X1 == 900 || ab.X2 == 900);
-    move(600, 300);
-    expectChord(ab, st.ptAX, st.ptAY, st.ptBX, st.ptBY, "back inside");
-    expectChord(ws.scene.Line1[1], st.ptCX, st.ptCY, st.ptDX, st.ptDY, "back inside");
+    for (const auto& p : path) {
+        move(p.x, p.y);
+        ASSERT_EQ(ws.state.ptPX, p.x);
+        expectLinesThroughP(ws, p.x, p.y, p.what);
+        EXPECT_EQ(ab.X1 == p.x && ab.Y1 == p.y, p.abEndAtP == 1) << p.what;
+        EXPECT_EQ(ab.X2 == p.x && ab.Y2 == p.y, p.abEndAtP == 2) << p.what;
+    }
 }
 
 TEST_F(Dragging, MovesNeverLookAtTheButtons) {

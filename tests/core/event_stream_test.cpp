@@ -12,7 +12,7 @@ namespace {
 // sequence of events found that shows it.
 void runStream(std::uint64_t seed, int count) {
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
     EventGenerator generator(seed);
     std::vector<Event> events;
@@ -59,7 +59,7 @@ std::optional<std::string> figureNeverFinished(const Worksheet& ws, int) {
 
 TEST(EventStream, TheShrinkerKeepsOnlyTheEventsThatBreakTheRule) {
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
     EventGenerator generator(7);
     std::vector<Event> events;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "construction/step_workflow.h"
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
 #include "tools/straight_line_tool.h"
 #include "worksheet/control_changes.h"
@@ -36,7 +36,7 @@ class MemoPen : public ::testing::Test {
     void release() { memoPenUp(ws); }
 
     testing::RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
 };
 
 TEST_F(MemoPen, EachPenButtonSetsItsColourAndWidth) {

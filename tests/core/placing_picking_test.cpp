@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "construction/placing_picking.h"
-#include "construction/stage.h"
 #include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
 
@@ -149,6 +148,64 @@ TEST_F(Placing, CirclePointSecondPointAndLine) {
             EXPECT_EQ(st.lastY, before.lastY) << where;
         }
     }
+}
+
+// The worked press straight above the centre with P at (600, 300), each rule written out here
+// in double precision, apart from the code: the results must agree to the last bit. In single
+// precision the angles and points would come out a few units of the last place off.
+TEST_F(Placing, EveryRuleIsComputedInDoublePrecision) {
+    const double pi = 3.14;  // as taught, both ways
+    const double x = 526;    // the press at x 525, moved off the centre's vertical
+    const double angleA = std::atan(-(75.0 - 325) / (x - 525)) * 180 / pi;
+    const double aX = 525 + 250 * std::cos((angleA * pi) / 180);
+    const double aY = 325 - 250 * std::sin((angleA * pi) / 180);
+    const double labelAX = 525 + 280 * std::cos((angleA * pi) / 180);
+    const double labelAY = 325 - 280 * std::sin((angleA * pi) / 180);
+    const double dirPA = std::atan(-(75.0 - 300) / (x - 600)) * 180 / pi + 180;  // left of P
+    const double beta = 2 * dirPA + (180 - angleA);
+    const double bX = 525 + 250 * std::cos((beta * pi) / 180);
+    const double bY = 325 - 250 * std::sin((beta * pi) / 180);
+    const double labelBX = 525 + 280 * std::cos((beta * pi) / 180);
+    const double labelBY = 325 - 280 * std::sin((beta * pi) / 180);
+
+    ws.state.ptPX = 600;
+    ws.state.ptPY = 300;
+    placeA(ws, 525, 75);
+    const WorksheetState& st = ws.state;
+    EXPECT_EQ(st.angleA, angleA);
+    EXPECT_EQ(st.ptAX, aX);
+    EXPECT_EQ(st.ptAY, aY);
+    EXPECT_EQ(st.labelAX, labelAX);
+    EXPECT_EQ(st.labelAY, labelAY);
+    EXPECT_EQ(st.dirPA, dirPA);
+    EXPECT_EQ(st.ptBX, bX);
+    EXPECT_EQ(st.ptBY, bY);
+    const Scene& sc = ws.scene;
+    EXPECT_EQ(sc.Shape6[0].left, static_cast<float>(aX - 5));
+    EXPECT_EQ(sc.Shape6[0].top, static_cast<float>(aY - 5));
+    EXPECT_EQ(sc.Label2[1].left, static_cast<float>(labelAX - 5));
+    EXPECT_EQ(sc.Label2[1].top, static_cast<float>(labelAY - 15));
+    EXPECT_EQ(sc.Label2[2].left, static_cast<float>(labelBX - 5));
+    EXPECT_EQ(sc.Label2[2].top, static_cast<float>(labelBY - 15));
+    EXPECT_EQ(sc.Line1[0].X1, static_cast<float>(aX));
+    EXPECT_EQ(sc.Line1[0].X2, static_cast<float>(bX));
+    EXPECT_EQ(sc.Line1[0].Y2, static_cast<float>(bY));
+
+    // The hit test squares in double: 300.00000015 square pixels from A, which single
+    // precision would round down to 299.9997 and pick.
+    ws.state.stage = Stage::aPlaced;
+    pickA(ws, 543.320496f, 75.0144501f);
+    EXPECT_EQ(st.stage, Stage::aPlaced);
+}
+
+// P a hair outside the circle: 62500.00000006 square pixels from the centre, which single
+// precision would round to the radius squared and take for inside.
+TEST_F(Placing, TheSecantRuleTellsOutsideInDoublePrecision) {
+    ws.state.ptPX = 775;
+    ws.state.ptPY = 325.000244f;
+    placeA(ws, 525, 75);
+    const LineObject& l = ws.scene.Line1[0];
+    EXPECT_TRUE((l.X1 == 775 && l.Y1 == 325.000244f) || (l.X2 == 775 && l.Y2 == 325.000244f));
 }
 
 TEST_F(Placing, LineFromAPressOffTheCirclePassesNearP) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
 

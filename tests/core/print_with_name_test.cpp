@@ -5,6 +5,7 @@
 
 #include "printing/print_with_name.h"
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
 #include "worksheet/startup.h"
 
@@ -33,7 +34,7 @@ class PrintWithName : public ::testing::Test {
     }
 
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
 };
 
 TEST_F(PrintWithName, AsksForTheNameThenLabelsKeepsTheInkAndPrintsLandscape) {

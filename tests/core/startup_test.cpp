@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "construction/stage.h"
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "worksheet/control_changes.h"
 #include "worksheet/startup.h"
 
@@ -11,7 +11,7 @@ namespace {
 class Startup : public ::testing::Test {
   protected:
     testing::RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
 };
 
 void expectInitialScreen(const Worksheet& ws) {
@@ -148,7 +148,7 @@ TEST_F(Startup, QuitEndsTheProgramAtOnce) {
 
 TEST(OptionGroup, ProgramSelectionRaisesTheClickOnlyWhenItChanges) {
     testing::RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     selectOption(ws, option1(0));  // already selected as laid out
     EXPECT_TRUE(platform.calls.empty());
     selectOption(ws, option1(7));
@@ -161,7 +161,7 @@ TEST(OptionGroup, ProgramSelectionRaisesTheClickOnlyWhenItChanges) {
 
 TEST(OptionGroup, ADisabledButtonIgnoresThePupil) {
     testing::RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     ws.controls.Option2[1].enabled = false;
     pupilClicksOption(ws, option2(1));
     EXPECT_EQ(ws.controls.selectedOption, option1(0));

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "construction/step_workflow.h"
 #include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
@@ -54,6 +53,20 @@ class StepButtons : public testing::OpenedWorksheet {
             l->visible = !l->visible;
         }
     }
+
+    // A figure in the middle, as the pupil leaves it: ③ pressed, then 直線ＡＢをひく, so that
+    // ③ and 直線ＡＢをひく are highlighted and Label3(4) is shown beside Label3(0) and (1).
+    void buildFigureThenLineAB() {
+        command4Click(ws);
+        gamenMouseDown(ws, kLeftButton, 0, 300, 200);
+        command7Click(ws);
+        gamenMouseDown(ws, kLeftButton, 0, 775, 325);
+        command9Click(ws);
+        gamenMouseDown(ws, kLeftButton, 0, 525, 75);
+        command10Click(ws);
+        command8Click(ws);
+        platform.calls.clear();
+    }
 };
 
 struct ActionCase {
@@ -65,6 +78,7 @@ struct ActionCase {
 };
 
 const ActionCase kActions[] = {
+    {"reset", command1Click, Stage::idle, {"he", "fd", "fx", "fx", "fd"}, "HHSHHHHH"},
     {"Command4", command4Click, Stage::placeP, {"-", "e", "-", "-", "-"}, "SSH-----"},
     {"Command7 with P", command7Click, Stage::placeA, {"fd", "h", "hs", "fs", "e"}, "HH-SSHH-"},
     {"Command8", command8Click, Stage::placeA, {"-", "-", "h", "f", "-"}, "---SSHH-"},
@@ -107,19 +121,25 @@ void expectButton(const CommandButton& now, const CommandButton& old, std::strin
 }
 
 TEST_F(StepButtons, ButtonsAndLabelsAfterEachAction) {
-    for (const bool inverted : {false, true}) {
+    enum class Start { initialScreen, inverted, figureThenLineAB };
+    for (const Start start : {Start::initialScreen, Start::inverted, Start::figureThenLineAB}) {
         for (const ActionCase& c : kActions) {
             SetUp();
-            ws.state.ptPX = 300;
-            ws.state.ptPY = 200;
-            ws.state.stage = Stage::moveC;
-            if (inverted) {
+            if (start == Start::figureThenLineAB) {
+                buildFigureThenLineAB();
+            } else {
+                ws.state.ptPX = 300;
+                ws.state.ptPY = 200;
+                ws.state.stage = Stage::moveC;
+            }
+            if (start == Start::inverted) {
                 invertControls();
             }
             const Controls before = ws.controls;
             c.action(ws);
 
-            const std::string where = std::string(c.name) + (inverted ? " (inverted)" : "");
+            const char* const starts[] = {"", " (inverted)", " (after ③ and 直線ＡＢをひく)"};
+            const std::string where = std::string(c.name) + starts[static_cast<int>(start)];
             EXPECT_EQ(ws.state.stage, c.stageAfter) << where;
             Controls beforeCopy = before;
             const auto old = stepButtons(beforeCopy);
@@ -190,6 +210,20 @@ TEST_F(StepButtons, StepTwoWithoutPShowsTheErrorAndChangesNothing) {
         EXPECT_EQ(ws.controls.Command4.background, H) << c.what;
         EXPECT_TRUE(ws.controls.Command4.enabled) << c.what;
         EXPECT_FALSE(ws.scene.Line1[0].visible) << c.what;
+    }
+}
+
+TEST_F(StepButtons, StepTwoTakesAPOnOneAxisOnly) {
+    const struct { float x, y; } places[] = {{0, 200}, {300, 0}};
+    for (const auto& p : places) {
+        SetUp();
+        command4Click(ws);
+        gamenMouseDown(ws, kLeftButton, 0, p.x, p.y);
+        command7Click(ws);
+        const std::string where = "P at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+        EXPECT_EQ(platform.count("showErrorMessage"), 0) << where;
+        EXPECT_EQ(ws.state.stage, Stage::placeA) << where;
+        EXPECT_EQ(ws.controls.Command7.background, H) << where;
     }
 }
 

@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "construction/pointer_routing.h"
-#include "construction/stage.h"
 #include "construction/step_workflow.h"
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
 #include "tools/straight_line_tool.h"
 #include "worksheet/control_changes.h"
@@ -34,7 +34,7 @@ class StraightLineTool : public ::testing::Test {
     }
 
     testing::RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
 };
 
 void expectEnds(const LineObject& l, float x1, float y1, float x2, float y2) {

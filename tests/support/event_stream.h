@@ -13,6 +13,7 @@
 #include "construction/step_workflow.h"
 #include "printing/print_with_name.h"
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
 #include "tools/straight_line_tool.h"
 #include "worksheet/control_changes.h"
@@ -229,12 +230,29 @@ inline std::optional<std::string> brokenInvariant(const Worksheet& ws, int dragS
         return "memoOn not a flag";
     if (st.lineToolOn != 0 && st.lineToolOn != 1)
         return "lineToolOn not a flag";
-    if (c.selectedOption) {
-        const int limit = c.selectedOption->array == OptionId::Array::Option1 ? 8 : 4;
-        if (c.selectedOption->index < 0 || c.selectedOption->index >= limit) {
-            return "selected option out of its array";
-        }
+    // A tool's button is bold, and its option buttons usable, exactly while the tool is on.
+    if (c.Command3.bold != (st.memoOn == 1))
+        return "Command3 bold while the pen is off, or regular while it is on";
+    if (c.Command5.bold != (st.lineToolOn == 1))
+        return "Command5 bold while the line tool is off, or regular while it is on";
+    for (const OptionButton& b : c.Option1) {
+        if (b.enabled != (st.memoOn == 1))
+            return "a pen button enabled while the pen is off, or disabled while it is on";
     }
+    for (const OptionButton& b : c.Option2) {
+        if (b.enabled != (st.lineToolOn == 1))
+            return "a line colour enabled while the tool is off, or disabled while it is on";
+    }
+    // A slot whose box is unticked shows no line, unless its line is being stretched.
+    for (int i = 0; i < static_cast<int>(sc.Line4.size()); ++i) {
+        const bool stretched = st.lineDragging == 1 && st.lineToolOn == 1 && i == st.lineSlot - 1;
+        const LineObject& l = sc.Line4[i];
+        if (!c.Check1[i].ticked && !stretched && (l.X1 != kParkedX || l.X2 != kParkedX))
+            return "an unticked slot's line not parked";
+    }
+    const int optionLimit = c.selectedOption.array == OptionId::Array::Option1 ? 8 : 4;
+    if (c.selectedOption.index < 0 || c.selectedOption.index >= optionLimit)
+        return "selected option out of its array";
 
     const double numbers[] = {st.ptAX,  st.ptAY,  st.labelAX, st.labelAY, st.ptBX,  st.ptBY,
                               st.ptCX,  st.ptCY,  st.labelCX, st.labelCY, st.ptDX,  st.ptDY,
@@ -251,8 +269,9 @@ inline std::optional<std::string> brokenInvariant(const Worksheet& ws, int dragS
         }
     }
 
-    // A marker stands where its point is; the vertical-line guard may have moved the stored x
-    // of A or C one pixel to the right of the marker, no more.
+    // A marker stands where its point's angle puts it. The stored x of A or C may lie one pixel
+    // right of that (the vertical-line guard), never further however often P comes onto it;
+    // random streams rarely put P exactly there, so the drag tests hold those rows.
     const auto near = [](const ShapeObject& m, double x, double y) {
         return std::abs(m.left + 5 - x) <= 1.0001 && std::abs(m.top + 5 - y) <= 1.0001;
     };
@@ -303,7 +322,7 @@ struct Breach {
 inline std::optional<Breach> replay(const std::vector<Event>& events,
                                     Invariant invariant = brokenInvariant) {
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (auto rule = deliverAndCheck(ws, platform, events[i], invariant)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/recording_platform.h"
+#include "tools/click_handlers.h"
 #include "worksheet/startup.h"
 
 namespace worksheet::testing {
@@ -22,7 +23,7 @@ class OpenedWorksheet : public ::testing::Test {
     }
 
     RecordingPlatform platform;
-    Worksheet ws{platform};
+    Worksheet ws{platform, kToolClickHandlers};
 };
 
 }  // namespace worksheet::testing

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "construction/geometry.h"
-#include "construction/stage.h"
 #include "support/shown_window.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"

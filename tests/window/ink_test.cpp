@@ -256,4 +256,125 @@ TEST_F(Ink, PenSegmentsReachTheScreenThroughPartialRepaints) {
     release({500, 600});
 }
 
+// What a print does to the ink, without a printer: the picture so far becomes the background
+// that every later clear brings back, and only the eraser paints over it.
+TEST_F(Ink, KeptInkComesBackAfterEveryClearAndOnlyTheEraserCoversIt) {
+    const QPoint kept(200, 100), later(200, 200);
+    const auto shows = [&](QPoint p, QColor c, const char* when) {
+        EXPECT_EQ(ink(p), c) << when;
+        EXPECT_EQ(onSurface(screen(), p), c) << when;
+    };
+    click("Command3");
+    stroke({{100, 100}, {300, 100}});
+    form->worksheet().platform.keepPictureAsBackground();
+    stroke({{100, 200}, {300, 200}});
+    press({700, 50}, Qt::RightButton);
+    release({700, 50}, Qt::RightButton);
+    shows(kept, kRed, "after a right press");
+    shows(later, kWhite, "after a right press");
+
+    stroke({{100, 200}, {300, 200}});
+    click("Command1");
+    shows(kept, kRed, "after the reset");
+    shows(later, kWhite, "after the reset");
+
+    click("Command3");
+    click("Option1_3");
+    stroke({{100, 100}, {300, 100}});
+    shows(kept, kWhite, "under the eraser");
+    press({700, 50}, Qt::RightButton);
+    release({700, 50}, Qt::RightButton);
+    shows(kept, kRed, "after a right press over the erased ink");
+}
+
+TEST_F(Ink, TheErasersPaintWhiteFifteenAndTwentyPixelsWide) {
+    const struct {
+        const char* button;
+        int width;
+    } erasers[] = {{"Option1_3", 15}, {"Option1_7", 20}};
+    click("Command3");
+    for (const auto& eraser : erasers) {
+        SCOPED_TRACE(eraser.button);
+        click("Option1_4");  // a band of thick red to erase from
+        for (int y = 270; y <= 330; y += 3) {
+            stroke({{100, static_cast<qreal>(y)}, {500, static_cast<qreal>(y)}});
+        }
+        click(eraser.button);
+        stroke({{150, 300}, {450, 300}});
+        const QImage shown = screen();
+        for (int x : {200, 300, 400}) {
+            for (int dy = -16; dy <= 16; ++dy) {
+                const double off = std::abs(dy + 0.5);  // from the stroke's middle to the pixel's
+                const QColor c = onSurface(shown, {x, 300 + dy});
+                if (off <= eraser.width / 2.0 - 1) {
+                    EXPECT_EQ(c, kWhite) << x << ", " << 300 + dy;
+                } else if (off >= eraser.width / 2.0 + 2) {
+                    EXPECT_EQ(c, kRed) << x << ", " << 300 + dy;
+                }
+            }
+        }
+        press({700, 50}, Qt::RightButton);
+        release({700, 50}, Qt::RightButton);
+    }
+}
+
+TEST_F(Ink, MovingWithThePenOnAndNoButtonHeldLeavesNoInk) {
+    click("Command3");
+    stroke({{100, 500}, {200, 500}});  // a stroke ends with its release
+    for (int x = 200; x <= 600; x += 5) {
+        moveTo({static_cast<qreal>(x), 300});
+    }
+    const QImage shown = screen();
+    for (int x : {250, 400, 590}) {
+        EXPECT_EQ(ink({x, 300}), kWhite) << x;
+        EXPECT_EQ(onSurface(shown, {x, 300}), kWhite) << x;
+    }
+    EXPECT_EQ(ink({150, 500}), kRed);
+}
+
+TEST_F(Ink, TheFifthLineTurnsTheToolOffAndUntickingABoxHidesItsLine) {
+    auto* command5 = form->findChild<QPushButton*>("Command5");
+    click("Command5");
+    ASSERT_TRUE(command5->font().bold());
+    for (int i = 0; i < 5; ++i) {
+        const qreal y = 100 + 40 * i;
+        press({100, y});
+        moveTo({300, y});
+        release({300, y});
+    }
+    QImage shown = screen();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(onSurface(shown, {200, 100 + 40 * i}), kRed) << i;
+        EXPECT_TRUE(form->findChild<QCheckBox*>(QString("Check1_%1").arg(i))->isChecked()) << i;
+    }
+    EXPECT_FALSE(command5->font().bold());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(form->findChild<QRadioButton*>(QString("Option2_%1").arg(i))->isEnabled());
+    }
+    press({100, 400});  // the tool is off: no sixth line
+    moveTo({300, 400});
+    release({300, 400});
+    EXPECT_EQ(onSurface(screen(), {200, 400}), kWhite);
+
+    click("Check1_1");
+    shown = screen();
+    EXPECT_EQ(onSurface(shown, {200, 140}), kWhite);
+    EXPECT_EQ(onSurface(shown, {200, 100}), kRed);
+    EXPECT_EQ(onSurface(shown, {200, 180}), kRed);
+    EXPECT_FALSE(form->findChild<QCheckBox*>("Check1_1")->isChecked());
+}
+
+TEST_F(Ink, AStraightLineOfLengthZeroShowsAsADot) {
+    click("Command5");
+    press({400, 300});
+    release({400, 300});
+    ASSERT_TRUE(form->findChild<QCheckBox*>("Check1_0")->isChecked());
+    for (const QImage& shown : {screen(), window()}) {
+        EXPECT_EQ(onSurface(shown, {400, 300}), kRed);
+        EXPECT_EQ(onSurface(shown, {399, 299}), kRed);
+        EXPECT_EQ(onSurface(shown, {404, 300}), kWhite);
+        EXPECT_EQ(onSurface(shown, {400, 295}), kWhite);
+    }
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "construction/stage.h"
 #include "support/shown_window.h"
 
 namespace {

@@ -70,11 +70,10 @@ TEST_F(OptionGroup, ArrowKeysMoveTheSelectionAsClicksDo) {
     const QStringList shown = selected();
     ASSERT_EQ(shown.size(), 1);
     const worksheet::Controls& c = form->worksheet().controls;
-    ASSERT_TRUE(c.selectedOption.has_value());
     const QString inCore =
         QStringLiteral("Option%1_%2")
-            .arg(c.selectedOption->array == worksheet::OptionId::Array::Option1 ? 1 : 2)
-            .arg(c.selectedOption->index);
+            .arg(c.selectedOption.array == worksheet::OptionId::Array::Option1 ? 1 : 2)
+            .arg(c.selectedOption.index);
     EXPECT_EQ(shown.front(), inCore);
     EXPECT_NE(inCore, "Option1_0");
 }

@@ -136,14 +136,10 @@ void controls(Dump& d, const ws::Controls& c) {
         d.flag("enabled", c.Option2[i].enabled);
     }
     d.prefix("controls.");
-    if (c.selectedOption) {
-        d.text("selectedOption",
-               std::string(c.selectedOption->array == ws::OptionId::Array::Option1 ? "Option1("
-                                                                                   : "Option2(") +
-                   std::to_string(c.selectedOption->index) + ")");
-    } else {
-        d.text("selectedOption", "");
-    }
+    d.text("selectedOption",
+           std::string(c.selectedOption.array == ws::OptionId::Array::Option1 ? "Option1("
+                                                                              : "Option2(") +
+               std::to_string(c.selectedOption.index) + ")");
     for (std::size_t i = 0; i < c.Check1.size(); ++i) {
         d.prefix("controls.Check1(" + std::to_string(i) + ").");
         d.flag("ticked", c.Check1[i].ticked);

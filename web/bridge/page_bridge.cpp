@@ -10,6 +10,7 @@
 #include "construction/pointer_routing.h"
 #include "exact_dump.h"
 #include "json_writer.h"
+#include "tools/click_handlers.h"
 #include "ui/form1_layout.h"
 #include "web_platform.h"
 #include "worksheet/scene.h"
@@ -22,7 +23,7 @@ namespace layout = ui::layout;
 // The page's one worksheet, as the desktop program has one per window.
 struct Page {
     web::WebPlatform platform;
-    ws::Worksheet worksheet{platform};
+    ws::Worksheet worksheet{platform, ws::kToolClickHandlers};
 };
 
 std::unique_ptr<Page>& page() {

@@ -8,6 +8,7 @@
 
 #include "construction/step_workflow.h"
 #include "printing/print_with_name.h"
+#include "tools/click_handlers.h"
 #include "ui/form1_layout.h"
 #include "worksheet/startup.h"
 
@@ -58,7 +59,7 @@ void controls(std::vector<std::string>& out, const ws::Controls& c) {
 
 int main() {
     TextPlatform platform;
-    ws::Worksheet w(platform);
+    ws::Worksheet w(platform, ws::kToolClickHandlers);
     std::vector<std::string> out;
     controls(out, w.controls);
     ws::form1Load(w);
