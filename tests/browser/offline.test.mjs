@@ -13,7 +13,8 @@ after(async () => env?.close());
 test('installable, and working offline once opened', async () => {
   const page = await openWorksheet(env);
   const requested = new Set();
-  page.on('request', (r) => requested.add(new URL(r.url()).origin));
+  // The core comes inside the script as a data: address, which asks no host for anything.
+  page.on('request', (r) => r.url().startsWith('data:') || requested.add(new URL(r.url()).origin));
   await page.evaluate(() => navigator.serviceWorker.ready);
   const cdp = await page.createCDPSession();
   const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');

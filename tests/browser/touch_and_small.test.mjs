@@ -2,7 +2,7 @@
 // window smaller than the design the page scales to fit and the pointer still lands exactly.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openBrowser, openWorksheet, centreOf, state, field, surfaceToScreen, scene} from './support.mjs';
+import {openBrowser, openWorksheet, centreOf, state, field, surfaceToScreen, scene, click, drag, colourAt} from './support.mjs';
 
 let env;
 before(async () => {
@@ -90,4 +90,17 @@ test('in a window smaller than the design the whole worksheet fits and the point
   assert.ok(Math.abs(num(dump, 'state.ptPX') - 612.25) <= 0.5 / scale);
   assert.ok(Math.abs(num(dump, 'state.ptPY') - 401.5) <= 0.5 / scale);
   assert.equal((await scene(page)).Shape4.visible, true);
+});
+
+test('a window made tiny for a moment keeps the ink where it was drawn', async () => {
+  const page = await openWorksheet(env);
+  await click(page, 'Command3');
+  await drag(page, [100, 300], [300, 300]);
+  await page.setViewport({width: 60, height: 40});
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+  await page.setViewport({width: 1351, height: 700});
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+  const [x, y] = await surfaceToScreen(page, 200, 300);
+  assert.deepEqual(await colourAt(page, Math.floor(x), Math.floor(y)), [255, 0, 0]);
+  assert.deepEqual(page.errors, []);
 });

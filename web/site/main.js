@@ -1,7 +1,7 @@
 // The page's shell: loads the core, lays the window out from the core's layout table, sends the
 // pupil's input to the core's handlers and shows the core's data after each of them.
 
-import createWorksheetModule from './worksheet.mjs';
+import createWorksheetModule from './worksheet.js';
 import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
 import {Surface} from './surface.js';

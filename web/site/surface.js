@@ -4,6 +4,8 @@
 // at the device's resolution.
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
+// Beyond four device pixels per surface pixel the ink would cost more memory than it shows.
+const kMaxInkScale = 4;
 
 export class Surface {
   constructor(element, design) {
@@ -19,36 +21,42 @@ export class Surface {
     this.background = document.createElement('canvas');
     this.drawWidth = 1;
     this.pixelScale = 0;
+    this.inkScale = 0;
     this.shown = null;
     this.labelFont = 'bold 29px "Worksheet Mincho", serif';
     this.labelSizes = new Map();
   }
 
-  // Device pixels per surface pixel. The ink is carried over into the new raster, so what was
-  // drawn stays where it was; what is drawn from now on is crisp at the new resolution.
+  // Device pixels per surface pixel. The objects are drawn again at the new resolution. The ink
+  // raster only ever grows: it is carried over into a finer raster when the page gets larger,
+  // so that what was drawn stays where it was and what is drawn from then on is crisp; it never
+  // shrinks, so that a window made small for a moment loses none of it.
   setPixelScale(scale) {
     if (scale === this.pixelScale) return;
-    const w = Math.max(1, Math.round(this.width * scale));
-    const h = Math.max(1, Math.round(this.height * scale));
-    const resize = (canvas) => {
-      const old = this.pixelScale > 0 ? this.copyOf(canvas) : null;
+    const size = (s) => [Math.max(1, Math.round(this.width * s)), Math.max(1, Math.round(this.height * s))];
+    const inkScale = Math.min(kMaxInkScale, Math.max(this.inkScale, scale, 1));
+    if (inkScale !== this.inkScale) {
+      const [w, h] = size(inkScale);
+      for (const canvas of [this.ink, this.background]) {
+        const old = this.inkScale ? this.copyOf(canvas) : null;
+        canvas.width = w;
+        canvas.height = h;
+        const ctx = canvas.getContext('2d');
+        ctx.fillStyle = '#fff';
+        ctx.fillRect(0, 0, w, h);
+        if (old) ctx.drawImage(old, 0, 0, w, h);
+      }
+      this.inkScale = inkScale;
+      this.inkContext = this.ink.getContext('2d');
+      this.inkContext.setTransform(inkScale, 0, 0, inkScale, 0, 0);
+    }
+    const [w, h] = size(scale);
+    for (const canvas of [this.scene, this.circle]) {
       canvas.width = w;
       canvas.height = h;
-      const ctx = canvas.getContext('2d');
-      ctx.fillStyle = '#fff';
-      ctx.fillRect(0, 0, w, h);
-      if (old) ctx.drawImage(old, 0, 0, w, h);
-    };
-    resize(this.ink);
-    resize(this.background);
-    this.scene.width = w;
-    this.scene.height = h;
-    this.circle.width = w;
-    this.circle.height = h;
+    }
     this.shownCircle = '';
     this.pixelScale = scale;
-    this.inkContext = this.ink.getContext('2d');
-    this.inkContext.setTransform(scale, 0, 0, scale, 0, 0);
     this.sceneContext = this.scene.getContext('2d');
     if (this.shown) this.paint(this.shown);
   }

@@ -3,9 +3,8 @@
 const VERSION = '@PAGE_VERSION@';
 const CACHE = `worksheet-${VERSION}`;
 const FILES = [
-  './', 'index.html', 'style.css', 'main.js', 'controls.js', 'dialogs.js', 'surface.js',
-  'worksheet.mjs', 'worksheet.wasm', 'fonts/gothic.woff2', 'fonts/mincho.woff2',
-  'manifest.webmanifest', 'icon.svg',
+  './', 'index.html', 'style.css', 'page.js', 'worksheet.js', 'fonts/gothic.woff2',
+  'fonts/mincho.woff2', 'manifest.webmanifest', 'icon.svg',
 ];
 
 self.addEventListener('install', (event) => {
