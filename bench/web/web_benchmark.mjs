@@ -3,7 +3,8 @@
 //             page that draws the same circle, P, A, C and the two lines through P with the
 //             JSXGraph library, each in a fresh headless Chromium from a local server (median);
 //   size      the page without its font subsets, each file compressed with gzip -9;
-//   events    the random event stream's rate in WebAssembly (Node.js) against the native core;
+//   events    the random event stream's rate in WebAssembly (Node.js) against the native core
+//             (best of three runs each);
 //   move      one pointer move in stage 12 to the painted frame: the page's work on its main
 //             thread from the event to the frame's commit (the wait for the display's next
 //             frame, idle time, is not counted).
@@ -79,9 +80,14 @@ function events() {
     const out = execFileSync(command, args).toString();
     return Number(out.match(/^events_per_second (\d+)/m)[1]);
   };
+  // Taken in turns, the best of three of each: the machine's other work only ever slows a run.
   const count = '2000000';
-  const native = rate(join(repo, 'build/bench/bench_event_rate'), [count]);
-  const wasm = rate('node', ['--no-experimental-fetch', join(repo, 'build-web/event_rate.js'), count]);
+  let native = 0;
+  let wasm = 0;
+  for (let i = 0; i < 3; ++i) {
+    native = Math.max(native, rate(join(repo, 'build/bench/bench_event_rate'), [count]));
+    wasm = Math.max(wasm, rate('node', ['--no-experimental-fetch', join(repo, 'build-web/event_rate.js'), count]));
+  }
   return {native, wasm};
 }
 
