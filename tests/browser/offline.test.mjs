@@ -20,6 +20,7 @@ test('installable, and working offline once opened', async () => {
   const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
 
+  await env.stopServer();
   await page.setOfflineMode(true);
   await page.reload({waitUntil: 'load'});
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');

@@ -42,9 +42,14 @@ export async function openBrowser() {
   return {
     browser,
     url,
+    // The network goes away: the page's server stops answering.
+    stopServer: () => new Promise((done) => {
+      server.close(done);
+      server.closeAllConnections();
+    }),
     async close() {
       await browser.close();
-      server.close();
+      if (server.listening) server.close();
       rmSync(profile, {recursive: true, force: true});
     },
   };

@@ -153,7 +153,7 @@ requestAnimationFrame(() => setTimeout(() => performance.mark('first-frame-with-
 // --- pointer input on the surface ----------------------------------------------------------
 
 // Mouse buttons as the core counts them: 1 left, 2 right, 4 middle. A touch and a pen's tip
-// are the left button.
+// arrive as the left button (button 0, buttons 1), as pointer events give them.
 const BUTTON_OF_PRESS = {0: 1, 1: 4, 2: 2};
 let activePointer = null;
 let activeButton = 0;
@@ -166,14 +166,8 @@ function surfacePoint(e) {
   ];
 }
 const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
-function pressedButton(e) {
-  if (e.pointerType === 'touch') return e.isPrimary ? 1 : 0;
-  return BUTTON_OF_PRESS[e.button] ?? 0;
-}
-function heldButtons(e) {
-  if (e.pointerType === 'touch') return activePointer === e.pointerId ? 1 : 0;
-  return e.buttons & 7;
-}
+const pressedButton = (e) => BUTTON_OF_PRESS[e.button] ?? 0;
+const heldButtons = (e) => e.buttons & 7;
 
 gamen.addEventListener('pointerdown', (e) => {
   // No preventDefault here: it would hold back the mouse events that follow, and with them
@@ -206,8 +200,8 @@ function release(e) {
     e.preventDefault();
     return;
   }
+  // A side button pressed during a drag changes the buttons of a move, never ends the drag.
   const button = e.type === 'pointercancel' ? activeButton : pressedButton(e);
-  if (button === 0 && e.type !== 'pointercancel') return;  // a side button's release
   // A second mouse button released while the first is held is its own release; the pointer
   // stays ours until the last button is up.
   if (e.type === 'pointercancel' || (e.buttons & 7) === 0) {
