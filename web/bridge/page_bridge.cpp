@@ -22,6 +22,7 @@ namespace layout = ui::layout;
 
 // The page's one worksheet, as the desktop program has one per window.
 struct Page {
+    Page() { platform.attachScene(worksheet.scene); }
     web::WebPlatform platform;
     ws::Worksheet worksheet{platform, ws::kToolClickHandlers};
 };

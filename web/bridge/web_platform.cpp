@@ -32,8 +32,8 @@ EM_ASYNC_JS(char*, js_input_box, (const char* prompt, int promptLength, const ch
 EM_JS(void, js_set_printer_orientation, (int orientation), {
     Module.shell.setPrinterOrientation(orientation);
 });
-EM_ASYNC_JS(int, js_print_window, (), {
-    return (await Module.shell.printWindow()) ? 1 : 0;
+EM_ASYNC_JS(int, js_print_window, (const char* name, int nameLength, int nameShown), {
+    return (await Module.shell.printWindow(UTF8ToString(name, nameLength), nameShown !== 0)) ? 1 : 0;
 });
 EM_JS(void, js_end_program, (), {
     Module.shell.endProgram();
@@ -85,7 +85,11 @@ void WebPlatform::setPrinterOrientation(int orientation) {
 }
 
 bool WebPlatform::printWindow() {
-    return js_print_window() != 0;
+    // The page must not call into the core while the core waits for the print: the name that
+    // the page prints comes along.
+    const worksheet::TextObject& name = scene_->Label7;
+    return js_print_window(name.caption.data(), length(name.caption),
+                           name.visible && !name.caption.empty()) != 0;
 }
 
 void WebPlatform::endProgram() {

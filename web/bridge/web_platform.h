@@ -1,6 +1,7 @@
 #pragma once
 
 #include "worksheet/platform.h"
+#include "worksheet/scene.h"
 
 namespace web {
 
@@ -9,6 +10,9 @@ namespace web {
 // the default printer, and the screen that says the worksheet has ended.
 class WebPlatform : public worksheet::Platform {
   public:
+    // The scene is made with the worksheet that this platform serves; nothing prints before.
+    void attachScene(const worksheet::Scene& scene) { scene_ = &scene; }
+
     void setDrawWidth(int pixels) override;
     void drawSegment(float x1, float y1, float x2, float y2, worksheet::Rgb colour) override;
     void clearSurface() override;
@@ -25,6 +29,9 @@ class WebPlatform : public worksheet::Platform {
     bool endPrintJob() override { return true; }
 
     void endProgram() override;
+
+  private:
+    const worksheet::Scene* scene_ = nullptr;
 };
 
 }  // namespace web

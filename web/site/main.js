@@ -13,7 +13,8 @@ const POINTER_UP = 2;
 let surface = null;
 let controls = null;
 let ended = false;
-// A handler waiting for a box: nothing else may enter the core until it returns.
+// A handler waiting for a box or the print: nothing may call into the core until it returns
+// (the core's stack is put aside while it waits).
 let busy = false;
 
 // The operations the core calls on its platform (web_platform.cpp).
@@ -30,8 +31,8 @@ const shell = {
   },
   // The browser's print dialog, which also offers to save a PDF, stands in for the default
   // printer. The page's print style puts the worksheet alone on one A4 landscape page.
-  async printWindow() {
-    showAll();
+  async printWindow(name, shown) {
+    surface.showName(name, shown);
     await nextFrame();
     window.print();
     return true;
@@ -56,7 +57,8 @@ function paintSoon() {
   framePending = true;
   requestAnimationFrame(() => {
     framePending = false;
-    surface.paint(json('wsScene'));
+    // While a handler waits, the frame is left: the handler's end shows everything.
+    if (!busy) surface.paint(json('wsScene'));
   });
 }
 

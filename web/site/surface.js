@@ -160,12 +160,15 @@ export class Surface {
     }
 
     const name = scene.Label7;
+    this.showName(name.caption, name.visible && name.caption !== '');
+    this.nameLabel.style.left = `${name.left}px`;
+    this.nameLabel.style.top = `${name.top}px`;
+  }
+
+  showName(caption, shown) {
     const label = this.nameLabel;
-    const showName = name.visible && name.caption !== '';
-    if (label.textContent !== name.caption) label.textContent = name.caption;
-    label.hidden = !showName;
-    label.style.left = `${name.left}px`;
-    label.style.top = `${name.top}px`;
+    if (label.textContent !== caption) label.textContent = caption;
+    label.hidden = !shown;
   }
 
   paintCircle(circle) {
