@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QWidget>
-
+#include "form1.h"
 #include "printed_page.h"
 
 namespace ui {
@@ -30,7 +29,7 @@ void DefaultPrinter::setOrientation(int orientation) {
     }
 }
 
-bool DefaultPrinter::print(QWidget& window) {
+bool DefaultPrinter::print(Form1& window) {
     // Each print is a job of one page: a job left open goes out as it is.
     finishOpenJob();
 

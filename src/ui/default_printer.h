@@ -5,13 +5,15 @@
 
 class QPainter;
 class QPrinter;
-class QWidget;
 
 namespace ui {
 
+class Form1;
+
 // The system's default printer, used without a dialog: one job at a time, started by print()
-// and sent by endJob(). The page shows the whole widget, scaled to the printable area with its
-// aspect ratio kept and centred, at the printer's own resolution.
+// and sent by endJob(). The page shows the window's client area as the design lays it out,
+// scaled to the printable area with its aspect ratio kept and centred, at the printer's own
+// resolution.
 class DefaultPrinter {
   public:
     DefaultPrinter();
@@ -25,9 +27,9 @@ class DefaultPrinter {
     // 1 portrait, 2 landscape; any other value leaves the orientation as it is.
     void setOrientation(int orientation);
 
-    // Starts a job on the default printer and puts the widget's image on its page.
+    // Starts a job on the default printer and puts the window's image on its page.
     // False when there is no default printer or the job could not be started.
-    bool print(QWidget& window);
+    bool print(Form1& window);
 
     // Ends the job; true only when the print server accepted it.
     bool endJob();

@@ -4,10 +4,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QShortcut>
 
 #include "construction/pointer_routing.h"
 #include "gamen_surface.h"
+#include "return_presses_button.h"
 #include "tools/click_handlers.h"
+#include "worksheet_palette.h"
 #include "worksheet_style.h"
 
 namespace ui {
@@ -24,13 +28,11 @@ QColor colour(ws::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-QRect qrect(layout::Rect r) {
-    return QRect(r.x, r.y, r.width, r.height);
-}
-
-QFont fontOf(layout::FontSpec spec) {
-    return designFont(spec.face == layout::Face::gothic ? kGothicFace : kMinchoFace, spec.points,
-                      spec.bold);
+QFont fontOf(layout::FontSpec spec, const WindowScale& scale = {}) {
+    QFont font = designFont(spec.face == layout::Face::gothic ? kGothicFace : kMinchoFace,
+                            spec.points, spec.bold);
+    font.setPixelSize(scale.fontPixels(font.pixelSize()));
+    return font;
 }
 
 void showButton(QPushButton& button, const ws::CommandButton& data, bool flat, QColor systemFace) {
@@ -68,20 +70,25 @@ Form1::Form1(QWidget* parent)
       platform_(*this),
       worksheet_(platform_, ws::kToolClickHandlers) {
     setObjectName(QStringLiteral("Form1"));
-    setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setFont(fontOf(layout::kDefaultFont));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colour(layout::kWindowColour));
-    setPalette(pal);
+    // The worksheet's colours are fixed, its texts' too: a dark desktop must not turn them
+    // near-white on the pale green and the light faces. The spare border around a scaled
+    // design is the window's green.
+    setPalette(worksheetPalette());
     setAutoFillBackground(true);
+    setMinimumSize(designSizeAt(WindowScale::kSmallest));
 
     gamen_ = new GamenSurface(worksheet_.scene, this);
-    gamen_->setGeometry(qrect(layout::kGamen));
     platform_.attachSurface(*gamen_);
 
     buildControls();
     setTabOrderOfLayout();
     connectHandlers();
+    installEventFilter(new ReturnPressesButton(this));
+    connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
+            [this] { toggleFullScreen(*this); });
+    fitToScreen(*this);
+    layOut(WindowScale::fitting(size()));
 
     ws::form1Load(worksheet_);
     refresh();
@@ -94,13 +101,11 @@ Form1::~Form1() {
 
 void Form1::buildControls() {
     const ws::Controls& c = worksheet_.controls;
-    const QFont commandFont = fontOf(layout::kCommandFont);
+    // Places and fonts come with the scale, in layOut.
     for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
         const layout::CommandButtonRow& row = layout::kCommandButtons[i];
         auto* b = new QPushButton(text((c.*row.data).caption), this);
         b->setObjectName(QString::fromLatin1(row.name));
-        b->setFont(commandFont);
-        b->setGeometry(qrect(row.place));
         b->setStyle(style_.get());
         b->setAutoDefault(false);
         b->setAccessibleName(b->text());
@@ -113,7 +118,6 @@ void Form1::buildControls() {
                                            : c.Option2[row.id.index];
         auto* r = new QRadioButton(text(data.caption), this);
         r->setObjectName(QString::fromLatin1(row.name));
-        r->setGeometry(qrect(row.place));
         r->setStyle(style_.get());
         r->setAccessibleName(QStringLiteral("%1 %2").arg(QString::fromUtf8(row.group), r->text()));
         optionButtons_[i] = r;
@@ -122,7 +126,6 @@ void Form1::buildControls() {
         const layout::CheckBoxRow& row = layout::kCheckBoxes[i];
         auto* box = new QCheckBox(text(c.Check1[row.index].caption), this);
         box->setObjectName(QString::fromLatin1(row.name));
-        box->setGeometry(qrect(row.place));
         box->setStyle(style_.get());
         box->setAccessibleName(QString::fromUtf8(row.accessibleName));
         checkBoxes_[i] = box;
@@ -132,15 +135,11 @@ void Form1::buildControls() {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(row.name));
         l->setTextFormat(Qt::PlainText);
-        l->setFont(fontOf(row.font));
         if (row.sizesItself) {
             l->setText(text(row.data(c).text));
-            l->move(row.place.x, row.place.y);
-            l->adjustSize();
         } else {
             l->setWordWrap(true);
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            l->setGeometry(qrect(row.place));
         }
         labels_[i] = l;
     }
@@ -151,6 +150,54 @@ void Form1::buildControls() {
     titlePalette.setColor(QPalette::WindowText, colour(layout::kTitleText));
     title->setPalette(titlePalette);
     title->setAutoFillBackground(true);
+}
+
+void Form1::layOut(const WindowScale& scale) {
+    scale_ = scale;
+    style_->setScale(scale.factor());
+    setFont(fontOf(layout::kDefaultFont, scale));
+    gamen_->setGeometry(scale.shown(layout::kGamen));
+    const QFont commandFont = fontOf(layout::kCommandFont, scale);
+    for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
+        QFont f = commandFont;
+        f.setBold(commandButtons_[i]->font().bold());  // a tool that is on keeps its bold
+        commandButtons_[i]->setFont(f);
+        commandButtons_[i]->setGeometry(scale.shown(layout::kCommandButtons[i].place));
+    }
+    for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
+        optionButtons_[i]->setGeometry(scale.shown(layout::kOptionButtons[i].place));
+    }
+    for (std::size_t i = 0; i < checkBoxes_.size(); ++i) {
+        checkBoxes_[i]->setGeometry(scale.shown(layout::kCheckBoxes[i].place));
+    }
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const layout::LabelRow& row = layout::kLabels[i];
+        labels_[i]->setFont(fontOf(row.font, scale));
+        if (row.sizesItself) {
+            labels_[i]->move(scale.shownCorner(row.place.x, row.place.y));
+            labels_[i]->adjustSize();
+        } else {
+            labels_[i]->setGeometry(scale.shown(row.place));
+        }
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const WindowScale scale = WindowScale::fitting(event->size());
+    if (!(scale == scale_)) {
+        layOut(scale);
+    }
+    gamen_->setScale(scale.factor());
+}
+
+void Form1::renderDesignLayout(QPainter& painter) {
+    // Laid out at the design for the moment of drawing: the page is the page of an unscaled
+    // window, whatever the window's size on the screen.
+    const WindowScale shown = scale_;
+    layOut(WindowScale());
+    render(&painter, QPoint(), QRegion(0, 0, layout::kClientWidth, layout::kClientHeight));
+    layOut(shown);
 }
 
 void Form1::setTabOrderOfLayout() {
@@ -215,7 +262,7 @@ void Form1::refresh() {
     if (windowTitle() != title) {
         setWindowTitle(title);
     }
-    const QColor systemFace = QPalette().color(QPalette::Button);
+    const QColor systemFace = palette().color(QPalette::Button);
     for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
         const layout::CommandButtonRow& row = layout::kCommandButtons[i];
         showButton(*commandButtons_[i], c.*row.data, row.flat, systemFace);

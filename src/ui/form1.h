@@ -7,11 +7,13 @@
 #include "fonts.h"
 #include "form1_layout.h"
 #include "qt_platform.h"
+#include "window_scale.h"
 #include "worksheet/worksheet.h"
 #include "worksheet_style.h"
 
 class QCheckBox;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 
@@ -33,8 +35,17 @@ class Form1 : public QWidget {
     // Shows the core's data on every widget and repaints what changed on the surface.
     void refresh();
 
+    // Draws the client area as the design lays it out at scale 1, whatever the window's size:
+    // the printed page.
+    void renderDesignLayout(QPainter& painter);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void buildControls();
+    // Places and sizes every control, and its font, as the design at that scale.
+    void layOut(const WindowScale& scale);
     void setTabOrderOfLayout();
     void connectHandlers();
     void runHandler(void (*handler)(worksheet::Worksheet&));
@@ -43,6 +54,7 @@ class Form1 : public QWidget {
     QtPlatform platform_;
     worksheet::Worksheet worksheet_;
     GamenSurface* gamen_ = nullptr;
+    WindowScale scale_;  // at which the controls are laid out
     // Each widget at the position of its row in the layout's table of its kind.
     std::array<QPushButton*, std::size(layout::kCommandButtons)> commandButtons_{};
     std::array<QRadioButton*, std::size(layout::kOptionButtons)> optionButtons_{};

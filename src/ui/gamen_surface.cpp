@@ -1,6 +1,5 @@
 #include "gamen_surface.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -14,10 +13,6 @@ namespace ui {
 namespace {
 
 namespace ws = worksheet;
-
-QColor toQColor(ws::Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 // Areas to repaint are worked out within this frame around the surface: P, and with it its
 // label and its lines, may be dragged any distance away, beyond what integer pixels hold.
@@ -56,9 +51,20 @@ std::optional<QLineF> clipped(QLineF line, QRectF frame) {
     return QLineF(line.pointAt(t0), line.pointAt(t1));
 }
 
-// The pixels a line covers, as strips along it: a long diagonal line touches far less than
-// its bounding box, and each move of the figure repaints only what its lines touch.
-QRegion lineArea(QLineF whole, qreal penWidth) {
+// The shown pixels that cover an area of design pixels at a scale, with room for rounding.
+QRect shownRect(const QRect& design, double scale) {
+    if (scale == 1 || design.isEmpty()) {
+        return design;
+    }
+    return QRectF(design.x() * scale, design.y() * scale, design.width() * scale,
+                  design.height() * scale)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+// The shown pixels a line covers, as strips along it: a long diagonal line touches far less
+// than its bounding box, and each move of the figure repaints only what its lines touch.
+QRegion lineArea(QLineF whole, qreal penWidth, double scale) {
     const std::optional<QLineF> visible = clipped(whole, kPaintBounds);
     if (!visible) {
         return {};
@@ -70,7 +76,7 @@ QRegion lineArea(QLineF whole, qreal penWidth) {
     for (int i = 0; i < strips; ++i) {
         const QPointF from = line.pointAt(static_cast<qreal>(i) / strips);
         const QPointF to = line.pointAt(static_cast<qreal>(i + 1) / strips);
-        area += strokeArea(QRectF(from, to), penWidth);
+        area += shownRect(strokeArea(QRectF(from, to), penWidth), scale);
     }
     return area;
 }
@@ -79,14 +85,18 @@ QLineF lineOf(const ws::LineObject& l) {
     return QLineF(l.X1, l.Y1, l.X2, l.Y2);
 }
 
-int buttonValue(Qt::MouseButtons buttons) {
-    return static_cast<int>(buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
+// How the objects on the surface are drawn.
+constexpr QRgb rgb(ws::Rgb c) {
+    return qRgb(c.r, c.g, c.b);
 }
-
-int shiftValue(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
+constexpr QRgb kCircleInk = rgb(ws::kCircleColour);
+constexpr QRgb kMarkerPInk = rgb(ws::kMarkerPColour);
+constexpr QRgb kMarkerAcInk = rgb(ws::kMarkerAcColour);
+constexpr QRgb kMarkerAcOutline = qRgb(0, 0, 0);  // dark whatever the desktop's colours
+constexpr QRgb kLabelInk = qRgb(0, 0, 0);
+constexpr QRgb kLabelPaper = qRgb(255, 255, 255);
+constexpr QRgb kNameInkOnScreen = qRgb(255, 255, 255);  // white on white: not shown
+constexpr QRgb kNameInkOnPaper = qRgb(0, 0, 0);
 
 }  // namespace
 
@@ -97,51 +107,119 @@ GamenSurface::GamenSurface(const ws::Scene& scene, QWidget* parent)
       nameFont_(textFont(kGothicFace, 12)) {
     setObjectName(QStringLiteral("gamen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(ws::kSurfaceWidth, ws::kSurfaceHeight);
+    resize(ws::kSurfaceWidth, ws::kSurfaceHeight);
     setAccessibleName(QStringLiteral("作図画面"));
     setAccessibleDescription(
         QStringLiteral("円と、点Ｐ・Ａ・Ｂ・Ｃ・Ｄを結ぶ図形、メモと直線を描く白い画面"));
-    picture_ = blankPicture();
-    background_ = picture_;
+    designInk_.picture = blankPicture(1);
+    designInk_.background = designInk_.picture;
 }
 
-QImage GamenSurface::blankPicture() const {
+QImage GamenSurface::blankPicture(double scale) const {
     const qreal dpr = devicePixelRatioF();
-    QImage image(QSize(ws::kSurfaceWidth, ws::kSurfaceHeight) * dpr, QImage::Format_RGB32);
+    const QSize size(static_cast<int>(std::ceil(ws::kSurfaceWidth * scale * dpr - 1e-9)),
+                     static_cast<int>(std::ceil(ws::kSurfaceHeight * scale * dpr - 1e-9)));
+    QImage image(size, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::white);
     return image;
 }
 
-void GamenSurface::drawSegment(QPointF from, QPointF to, QColor colour) {
-    if (!inkPainter_.isActive()) {
+QRect GamenSurface::toShown(const QRect& designArea) const {
+    return shownRect(designArea, paintScale());
+}
+
+void GamenSurface::setScale(double scale) {
+    if (!(scale > 0) || scale == scale_) {
+        return;
+    }
+    finishInk();
+    if (scale == 1) {
+        // The design's raster is the shown one again; ink drawn meanwhile is in it too.
+        shownInk_.picture = QImage();
+        shownInk_.background = QImage();
+    } else {
+        resampleShownInk(scale);
+    }
+    scale_ = scale;
+    ring_ = QImage();
+    update();
+}
+
+void GamenSurface::resampleShownInk(double scale) {
+    // From the finer of the rasters there are: strokes drawn at a large scale keep their
+    // detail when the window is made a little smaller.
+    const InkRaster& source = shownInkActive() && shownInk_.scale > 1 ? shownInk_ : designInk_;
+    const auto resampled = [&](const QImage& from, bool blank) {
+        QImage to = blankPicture(scale);
+        if (!blank) {
+            QPainter p(&to);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(scale / source.scale, scale / source.scale);
+            p.drawImage(QPointF(0, 0), from);
+        }
+        return to;
+    };
+    QImage picture = resampled(source.picture, source.pictureBlank);
+    QImage background = source.background.cacheKey() == source.picture.cacheKey()
+                            ? picture
+                            : resampled(source.background, source.backgroundBlank);
+    shownInk_.pictureBlank = source.pictureBlank;
+    shownInk_.backgroundBlank = source.backgroundBlank;
+    shownInk_.picture = std::move(picture);
+    shownInk_.background = std::move(background);
+    shownInk_.scale = scale;
+}
+
+void GamenSurface::drawInto(InkRaster& ink, QPointF from, QPointF to, const QColor& colour) {
+    if (!ink.painter.isActive()) {
         // One painter serves a whole run of strokes; beginning one per segment cost more
         // than the segment and churned the heap.
-        inkPainter_.begin(&picture_);
-        inkPainter_.setRenderHint(QPainter::Antialiasing);
+        ink.painter.begin(&ink.picture);
+        ink.painter.setRenderHint(QPainter::Antialiasing);
+        ink.painter.scale(ink.scale, ink.scale);
     }
     // Round ends make the chain of short segments of a stroke join without gaps.
-    inkPainter_.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    inkPainter_.drawLine(from, to);
-    update(strokeArea(QRectF(from, to), drawWidth_));
+    ink.painter.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    ink.painter.drawLine(from, to);
+    ink.pictureBlank = false;
+}
+
+void GamenSurface::drawSegment(QPointF from, QPointF to, QColor colour) {
+    drawInto(designInk_, from, to, colour);
+    if (shownInkActive()) {
+        drawInto(shownInk_, from, to, colour);
+    }
+    update(toShown(strokeArea(QRectF(from, to), drawWidth_)));
 }
 
 void GamenSurface::finishInk() {
-    if (inkPainter_.isActive()) {
-        inkPainter_.end();
+    for (InkRaster* ink : {&designInk_, &shownInk_}) {
+        if (ink->painter.isActive()) {
+            ink->painter.end();
+        }
     }
 }
 
 QImage GamenSurface::inkImage() {
     finishInk();
-    return picture_;
+    return designInk_.picture;
+}
+
+QImage GamenSurface::shownInkImage() {
+    finishInk();
+    return shownInkActive() ? shownInk_.picture : designInk_.picture;
 }
 
 void GamenSurface::clearInk() {
     finishInk();
-    picture_ = background_;
+    for (InkRaster* ink : {&designInk_, &shownInk_}) {
+        ink->picture = ink->background;
+        ink->pictureBlank = ink->backgroundBlank;
+    }
     update();
 }
 
@@ -149,7 +227,10 @@ void GamenSurface::keepPictureAsBackground() {
     // The background shares the picture's pixels from here on; the painter must not go on
     // writing into them.
     finishInk();
-    background_ = picture_;
+    for (InkRaster* ink : {&designInk_, &shownInk_}) {
+        ink->background = ink->picture;
+        ink->backgroundBlank = ink->pictureBlank;
+    }
 }
 
 void GamenSurface::setPrintAppearance(bool printing) {
@@ -157,32 +238,31 @@ void GamenSurface::setPrintAppearance(bool printing) {
     sceneChanged();
 }
 
-std::array<GamenSurface::Look, GamenSurface::kLookCount> GamenSurface::currentLooks() const {
-    std::array<Look, kLookCount> looks{};
-    int n = 0;
+void GamenSurface::collectLooks(std::vector<Look>& looks) const {
+    looks.clear();
     const auto shape = [&](const ws::ShapeObject& s, qreal penWidth, QRgb colour) {
-        Look& look = looks[n++];
+        Look& look = looks.emplace_back();
         if (s.visible) {
             look.area = strokeArea(QRectF(s.left, s.top, s.width, s.height), penWidth);
             look.colour = colour;
         }
     };
     const auto line = [&](const ws::LineObject& l, qreal width) {
-        Look& look = looks[n++];
+        Look& look = looks.emplace_back();
         if (l.visible) {
             look.line = lineOf(l);
             look.lineWidth = width;
-            look.colour = toQColor(l.colour).rgb();
+            look.colour = rgb(l.colour);
         }
     };
     const auto text = [&](const ws::TextObject& t, const QFont& font, QRgb colour) {
-        const Look& before = shownLooks_[n];
-        Look& look = looks[n++];
+        const std::size_t n = looks.size();
+        Look& look = looks.emplace_back();
         if (t.visible && !t.caption.empty()) {
             look.text = QString::fromStdString(t.caption);
             // Measuring a long name at every pointer move would cost more than the move.
-            if (look.text == before.text) {
-                look.textSize = before.textSize;
+            if (n < shownLooks_.size() && look.text == shownLooks_[n].text) {
+                look.textSize = shownLooks_[n].textSize;
             } else {
                 const QFontMetrics fm(font);
                 look.textSize = QSizeF(fm.horizontalAdvance(look.text), fm.height());
@@ -195,65 +275,92 @@ std::array<GamenSurface::Look, GamenSurface::kLookCount> GamenSurface::currentLo
         }
     };
 
-    shape(scene_.Shape2, ws::kCircleWidth, 0);
-    shape(scene_.Shape4, 1, 1);
+    shape(scene_.Shape2, ws::kCircleWidth, kCircleInk);
+    shape(scene_.Shape4, 1, kMarkerPInk);
     for (const ws::ShapeObject& s : scene_.Shape6)
-        shape(s, 1, 2);
+        shape(s, 1, kMarkerAcInk);
     for (const ws::TextObject& t : scene_.Label2)
-        text(t, labelFont_, 0);
+        text(t, labelFont_, kLabelInk);
     for (const ws::LineObject& l : scene_.Line1)
         line(l, ws::kFigureLineWidth);
     for (const ws::LineObject& l : scene_.Line4)
         line(l, ws::kStraightLineWidth);
-    text(scene_.Label7, nameFont_, printing_ ? 1 : 0);
-    return looks;
+    text(scene_.Label7, nameFont_, printing_ ? kNameInkOnPaper : kNameInkOnScreen);
 }
 
-QRegion GamenSurface::areaOf(const Look& look) {
-    return look.lineWidth > 0 ? lineArea(look.line, look.lineWidth) : QRegion(look.area);
+QRegion GamenSurface::areaOf(const Look& look) const {
+    // Worked out in shown pixels piece by piece: one region of many strips, mapped as a
+    // whole, would be built anew rectangle by rectangle at every move.
+    return look.lineWidth > 0 ? lineArea(look.line, look.lineWidth, paintScale())
+                              : QRegion(toShown(look.area));
 }
 
 void GamenSurface::sceneChanged() {
-    const std::array<Look, kLookCount> looks = currentLooks();
+    collectLooks(nextLooks_);
     QRegion changed;
-    for (int i = 0; i < kLookCount; ++i) {
-        if (!(looks[i] == shownLooks_[i])) {
-            changed += areaOf(shownLooks_[i]);
-            changed += areaOf(looks[i]);
+    for (std::size_t i = 0; i < nextLooks_.size(); ++i) {
+        const bool same = i < shownLooks_.size() && nextLooks_[i] == shownLooks_[i];
+        if (!same) {
+            if (i < shownLooks_.size()) {
+                changed += areaOf(shownLooks_[i]);
+            }
+            changed += areaOf(nextLooks_[i]);
         }
     }
-    shownLooks_ = looks;
+    std::swap(shownLooks_, nextLooks_);
     if (!changed.isEmpty()) {
         update(changed);
+    }
+}
+
+void GamenSurface::drawInk(QPainter& p, const QRegion& exposed) {
+    // Only the exposed rectangles of the ink are copied: a move of the figure exposes thin
+    // strips along its lines, not their whole bounding box.
+    const QImage& ink = printing_ || !shownInkActive() ? designInk_.picture : shownInk_.picture;
+    const qreal dpr = ink.devicePixelRatio();
+    for (const QRect& r : exposed) {
+        if (dpr == 1) {
+            p.drawImage(r.topLeft(), ink, r);
+        } else {
+            p.drawImage(QRectF(r), ink, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        }
     }
 }
 
 void GamenSurface::drawCircle(QPainter& p, const QRegion& exposed) {
     const ws::ShapeObject& circle = scene_.Shape2;
     const QRectF bounds(circle.left, circle.top, circle.width, circle.height);
-    const QPen pen(toQColor(ws::kCircleColour), ws::kCircleWidth);
+    const QPen pen(QColor(kCircleInk), ws::kCircleWidth);
+    const double s = paintScale();
     if (printing_) {
         // On paper the circle is vector drawing, crisp at the printer's resolution.
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(bounds);
+        p.restore();
         return;
     }
     // Stroking the whole circle at every repaint cost more than the rest of a move of the
-    // figure; its picture is made once and only the exposed parts of it are blended in.
-    const QRect area = strokeArea(bounds, ws::kCircleWidth);
+    // figure; its picture is made once at the shown size and only the exposed parts of it
+    // are blended in, pixel for pixel.
+    const QRect area = toShown(strokeArea(bounds, ws::kCircleWidth));
     const qreal dpr = devicePixelRatioF();
-    if (ring_.isNull() || ringBounds_ != bounds || ring_.devicePixelRatio() != dpr) {
+    if (ring_.isNull() || ringBounds_ != bounds || ring_.devicePixelRatio() != dpr ||
+        ringScale_ != s) {
         ring_ = QImage(area.size() * dpr, QImage::Format_ARGB32_Premultiplied);
         ring_.setDevicePixelRatio(dpr);
         ring_.fill(Qt::transparent);
         QPainter rp(&ring_);
         rp.setRenderHint(QPainter::Antialiasing);
         rp.translate(-area.topLeft());
+        rp.scale(s, s);
         rp.setPen(pen);
         rp.setBrush(Qt::NoBrush);
         rp.drawEllipse(bounds);
         ringBounds_ = bounds;
+        ringScale_ = s;
     }
     for (const QRect& r : exposed) {
         const QRect part = r & area;
@@ -266,42 +373,36 @@ void GamenSurface::drawCircle(QPainter& p, const QRegion& exposed) {
 
 void GamenSurface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    // Only the exposed rectangles of the ink are copied: a move of the figure exposes thin
-    // strips along its lines, not their whole bounding box.
-    const qreal dpr = picture_.devicePixelRatio();
-    for (const QRect& r : event->region()) {
-        if (dpr == 1) {
-            p.drawImage(r.topLeft(), picture_, r);
-        } else {
-            p.drawImage(QRectF(r), picture_,
-                        QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
-        }
+    const QRegion& exposed = event->region();
+    drawInk(p, exposed);
+    if (scene_.Shape2.visible) {
+        drawCircle(p, exposed);
     }
 
+    // The rest is drawn in design pixels at the shown size: vector drawing and text, crisp
+    // at any scale.
+    const double s = paintScale();
+    p.scale(s, s);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    if (scene_.Shape2.visible) {
-        drawCircle(p, event->region());
-    }
-
     // Objects wholly outside the exposed area are not drawn at all: clipping would throw their
     // pixels away, but only after the costly stroking.
-    const QRegion& exposed = event->region();
     const auto drawLine = [&](const ws::LineObject& l, int width, bool dotWhenPoint) {
         const QLineF line = lineOf(l);
-        if (l.visible && exposed.intersects(strokeArea(QRectF(line.p1(), line.p2()), width))) {
+        if (l.visible &&
+            exposed.intersects(toShown(strokeArea(QRectF(line.p1(), line.p2()), width)))) {
             if (dotWhenPoint && line.p1() == line.p2()) {
                 // A straight line of length zero (a press and release without a move) draws
                 // nothing as a line; it shows as a dot of its width. The figure's lines keep
                 // their look: between two unset points they are not meant to be seen.
                 p.setPen(Qt::NoPen);
-                p.setBrush(toQColor(l.colour));
+                p.setBrush(QColor(rgb(l.colour)));
                 p.drawEllipse(line.p1(), width / 2.0, width / 2.0);
                 p.setBrush(Qt::NoBrush);
                 return;
             }
-            p.setPen(QPen(toQColor(l.colour), width, Qt::SolidLine, Qt::FlatCap));
+            p.setPen(QPen(QColor(rgb(l.colour)), width, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(line);
         }
     };
@@ -310,59 +411,51 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
     for (const ws::LineObject& l : scene_.Line4)
         drawLine(l, ws::kStraightLineWidth, true);
 
-    const auto drawMarker = [&](const ws::ShapeObject& s, QColor fill, QColor outline) {
-        const QRectF box(s.left, s.top, s.width, s.height);
-        if (s.visible && exposed.intersects(strokeArea(box, 1))) {
-            p.setPen(QPen(outline, 1));
-            p.setBrush(fill);
+    const auto drawMarker = [&](const ws::ShapeObject& m, QRgb fill, QRgb outline) {
+        const QRectF box(m.left, m.top, m.width, m.height);
+        if (m.visible && exposed.intersects(toShown(strokeArea(box, 1)))) {
+            p.setPen(QPen(QColor(outline), 1));
+            p.setBrush(QColor(fill));
             p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
         }
     };
-    drawMarker(scene_.Shape4, toQColor(ws::kMarkerPColour), toQColor(ws::kMarkerPColour));
-    for (const ws::ShapeObject& s : scene_.Shape6) {
-        drawMarker(s, toQColor(ws::kMarkerAcColour), palette().color(QPalette::WindowText));
+    drawMarker(scene_.Shape4, kMarkerPInk, kMarkerPInk);
+    for (const ws::ShapeObject& m : scene_.Shape6) {
+        drawMarker(m, kMarkerAcInk, kMarkerAcOutline);
     }
 
-    const auto drawText = [&](const ws::TextObject& t, const QFont& font, QColor ink,
-                              QColor paper) {
+    const auto drawText = [&](const ws::TextObject& t, const QFont& font, QRgb ink, QRgb paper) {
         if (!t.visible || t.caption.empty()) {
             return;
         }
         const QString caption = QString::fromStdString(t.caption);
         const QFontMetrics fm(font);
         const QRectF box(t.left, t.top, fm.horizontalAdvance(caption), fm.height());
-        if (!exposed.intersects(strokeArea(box, 1))) {
+        if (!exposed.intersects(toShown(strokeArea(box, 1)))) {
             return;
         }
-        p.fillRect(box, paper);
+        p.fillRect(box, QColor(paper));
         p.setFont(font);
-        p.setPen(ink);
+        p.setPen(QColor(ink));
         p.drawText(QPointF(t.left, t.top + fm.ascent()), caption);
     };
     for (const ws::TextObject& t : scene_.Label2)
-        drawText(t, labelFont_, Qt::black, Qt::white);
-    drawText(scene_.Label7, nameFont_, printing_ ? Qt::black : Qt::white, Qt::white);
+        drawText(t, labelFont_, kLabelInk, kLabelPaper);
+    drawText(scene_.Label7, nameFont_, printing_ ? kNameInkOnPaper : kNameInkOnScreen, kLabelPaper);
 }
 
-void GamenSurface::forward(PointerEvent kind, QMouseEvent* event, int buttons) {
-    if (pointerHandler_) {
-        const QPointF at = event->position();
-        pointerHandler_(kind, buttons, shiftValue(event->modifiers()), static_cast<float>(at.x()),
-                        static_cast<float>(at.y()));
+bool GamenSurface::event(QEvent* event) {
+    if (!SurfaceInput::isPointerInput(*event)) {
+        return QWidget::event(event);
     }
+    if (const std::optional<SurfacePointerEvent> e = input_.translate(*event, paintScale());
+        e && pointerHandler_) {
+        pointerHandler_(e->kind, e->buttons, e->shift, static_cast<float>(e->at.x()),
+                        static_cast<float>(e->at.y()));
+    }
+    // Taken, so that Qt makes no mouse events of a touch or a pen on top of it.
     event->accept();
-}
-
-void GamenSurface::mousePressEvent(QMouseEvent* event) {
-    forward(PointerEvent::down, event, buttonValue(event->button()));
-}
-
-void GamenSurface::mouseMoveEvent(QMouseEvent* event) {
-    forward(PointerEvent::move, event, buttonValue(event->buttons()));
-}
-
-void GamenSurface::mouseReleaseEvent(QMouseEvent* event) {
-    forward(PointerEvent::up, event, buttonValue(event->button()));
+    return true;
 }
 
 }  // namespace ui

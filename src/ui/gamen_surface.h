@@ -3,9 +3,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
-#include <array>
 #include <functional>
+#include <vector>
 
+#include "surface_input.h"
 #include "worksheet/scene.h"
 
 namespace ui {
@@ -13,10 +14,18 @@ namespace ui {
 // The drawing surface `gamen`: a persistent ink raster (the current picture, over a background
 // picture that a clear brings back) with the scene objects drawn above it. Pointer events go
 // to the handler set with setPointerHandler; the surface itself knows no worksheet rules.
+//
+// Everything the surface is told and tells is in design pixels of the surface. It is shown at
+// a scale (shown pixels per design pixel) that the window sets; the objects are drawn at the
+// shown size. The ink is kept at the design's resolution, which is what the page prints and
+// what a scale of 1 shows, and, while the scale is another, also at the shown resolution: a
+// stroke goes into both, so that it is crisp on the screen and the page is the page of an
+// unscaled window. A change of scale makes the shown raster anew from the finer of the two,
+// so that earlier ink stays where it was drawn.
 class GamenSurface : public QWidget {
     Q_OBJECT
   public:
-    enum class PointerEvent { down, move, up };
+    using PointerEvent = ui::PointerEvent;
     using PointerHandler =
         std::function<void(PointerEvent, int buttons, int shift, float x, float y)>;
 
@@ -24,32 +33,38 @@ class GamenSurface : public QWidget {
 
     void setPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
 
+    // Shown pixels per design pixel.
+    void setScale(double scale);
+    double scale() const { return scale_; }
+
     // The ink.
     void setDrawWidth(int pixels) { drawWidth_ = pixels; }
     int drawWidth() const { return drawWidth_; }
     void drawSegment(QPointF from, QPointF to, QColor colour);
     void clearInk();
     void keepPictureAsBackground();
-    // The current picture, background and ink. A copy, taken with the ink painter closed, so
-    // that later strokes cannot reach into it.
+    // The current picture, background and ink, at the design's resolution (what is printed).
+    // A copy, taken with the ink painter closed, so that later strokes cannot reach into it.
     QImage inkImage();
+    // The picture the screen shows, at inkScale() design pixels to a shown pixel.
+    QImage shownInkImage();
+    double inkScale() const { return shownInkActive() ? shownInk_.scale : 1.0; }
 
     // Repaints whatever scene objects changed since the last call, and only those areas.
     void sceneChanged();
 
-    // While printing, the name label is drawn legibly in black instead of white on white.
+    // While printing, the surface is drawn at its design size, and the name label legibly in
+    // black instead of white on white.
     void setPrintAppearance(bool printing);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     // What one scene object looks like on the screen, to find what a change touched.
     struct Look {
-        QRect area;  // device-independent pixels covered, empty when hidden
+        QRect area;  // design pixels covered, empty when hidden
         QLineF line;
         qreal lineWidth = 0;  // non-zero for a shown line, whose area is a set of strips
         QRgb colour = 0;
@@ -57,25 +72,42 @@ class GamenSurface : public QWidget {
         QSizeF textSize;
         friend bool operator==(const Look&, const Look&) = default;
     };
-    static constexpr int kLookCount = 1 + 1 + 2 + 5 + 4 + 5 + 1;
 
-    std::array<Look, kLookCount> currentLooks() const;
-    static QRegion areaOf(const Look& look);
-    void forward(PointerEvent kind, QMouseEvent* event, int buttons);
-    QImage blankPicture() const;
+    // One resolution of the ink.
+    struct InkRaster {
+        double scale = 1;
+        QImage picture;
+        QImage background;
+        bool pictureBlank = true;  // nothing drawn since the picture was last white
+        bool backgroundBlank = true;
+        QPainter painter;  // open on picture while strokes are drawn
+    };
+
+    void collectLooks(std::vector<Look>& looks) const;
+    QRegion areaOf(const Look& look) const;
+    QImage blankPicture(double scale) const;
+    void resampleShownInk(double scale);
+    bool shownInkActive() const { return !shownInk_.picture.isNull(); }
+    double paintScale() const { return printing_ ? 1.0 : scale_; }
+    QRect toShown(const QRect& designArea) const;
+    void drawInto(InkRaster& ink, QPointF from, QPointF to, const QColor& colour);
     void finishInk();
+    void drawInk(QPainter& p, const QRegion& exposed);
     void drawCircle(QPainter& p, const QRegion& exposed);
 
     const worksheet::Scene& scene_;
     PointerHandler pointerHandler_;
-    QImage picture_;
-    QImage background_;
-    QImage ring_;  // the circle's outline, drawn once for ringBounds_
+    SurfaceInput input_;
+    double scale_ = 1;
+    InkRaster designInk_;
+    InkRaster shownInk_;  // no picture while the scale is 1
+    QImage ring_;         // the circle's outline at the shown size, drawn once for ringBounds_
     QRectF ringBounds_;
-    QPainter inkPainter_;  // open on picture_ while strokes are drawn; after picture_
+    double ringScale_ = 0;
     int drawWidth_ = 3;
     bool printing_ = false;
-    std::array<Look, kLookCount> shownLooks_{};
+    std::vector<Look> shownLooks_;
+    std::vector<Look> nextLooks_;  // kept to reuse its storage
     QFont labelFont_;
     QFont nameFont_;
 };

@@ -2,14 +2,15 @@
 
 #include <QPainter>
 #include <QPicture>
-#include <QWidget>
 #include <algorithm>
+
+#include "form1.h"
 
 namespace ui {
 
-bool paintWindowOnPage(QPainter& painter, const QSizeF& printableArea, QWidget& window) {
-    const QSizeF source = window.size();
-    if (source.isEmpty() || printableArea.isEmpty()) {
+bool paintWindowOnPage(QPainter& painter, const QSizeF& printableArea, Form1& window) {
+    const QSizeF source(layout::kClientWidth, layout::kClientHeight);
+    if (printableArea.isEmpty()) {
         return false;
     }
     // Rendering straight onto the printer would turn the whole window into one photograph;
@@ -20,7 +21,7 @@ bool paintWindowOnPage(QPainter& painter, const QSizeF& printableArea, QWidget& 
         if (!recorder.begin(&picture)) {
             return false;
         }
-        window.render(&recorder);
+        window.renderDesignLayout(recorder);
     }
 
     painter.save();

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "form1.h"
 #include "gamen_surface.h"
 
 namespace ui {

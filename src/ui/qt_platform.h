@@ -3,17 +3,16 @@
 #include "ui/default_printer.h"
 #include "worksheet/platform.h"
 
-class QWidget;
-
 namespace ui {
 
+class Form1;
 class GamenSurface;
 
 // The worksheet's platform operations on Qt: the ink of the surface, modal boxes over the
 // window, the system's default printer and the end of the program.
 class QtPlatform : public worksheet::Platform {
   public:
-    explicit QtPlatform(QWidget& window) : window_(window) {}
+    explicit QtPlatform(Form1& window) : window_(window) {}
 
     // The surface is made after the worksheet that this platform serves; no ink is drawn before.
     void attachSurface(GamenSurface& surface) { surface_ = &surface; }
@@ -34,7 +33,7 @@ class QtPlatform : public worksheet::Platform {
     void endProgram() override;
 
   private:
-    QWidget& window_;
+    Form1& window_;
     GamenSurface* surface_ = nullptr;
     DefaultPrinter printer_;
 };

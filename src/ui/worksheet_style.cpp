@@ -4,15 +4,31 @@
 #include <QStyleOption>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
 int WorksheetStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                                 const QWidget* widget) const {
-    if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing) {
-        return 2;
+    const auto scaled = [this](int pixels) {
+        return scale_ == 1 ? pixels : std::max(1, static_cast<int>(std::lround(pixels * scale_)));
+    };
+    switch (metric) {
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return scaled(2);
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_ButtonMargin:
+        case PM_FocusFrameHMargin:
+        case PM_FocusFrameVMargin:
+            return scaled(QProxyStyle::pixelMetric(metric, option, widget));
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
     }
-    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 void WorksheetStyle::drawControl(ControlElement element, const QStyleOption* option,

@@ -13,7 +13,10 @@ inline QApplication& qtApp() {
     static char name[] = "worksheet-window-test";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The suite's screen, when it names one, or the offscreen platform's own.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         auto* a = new QApplication(argc, argv);
         ui::prepareApplication(*a);
         return a;

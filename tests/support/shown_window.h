@@ -16,7 +16,7 @@ namespace worksheet::testing {
 // The worksheet's window, opened and shown on the offscreen screen, with a pointer on its
 // drawing surface.
 class ShownWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         qtApp();
         form = std::make_unique<ui::Form1>();

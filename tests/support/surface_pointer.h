@@ -12,7 +12,7 @@ namespace worksheet::testing {
 // Real mouse events on the drawing surface, carrying the held buttons as a real pointer
 // reports them (a bare move helper of the test library may not).
 class SurfacePointer {
-public:
+  public:
     explicit SurfacePointer(QWidget* surface) : surface_(surface) {}
 
     void press(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
@@ -42,7 +42,7 @@ public:
     }
     void drag(QPointF from, QPointF to, qreal step = 6) { stroke({from, to}, step); }
 
-private:
+  private:
     void send(QEvent::Type type, QPointF at, Qt::MouseButton button) {
         QMouseEvent event(type, at, surface_->mapToGlobal(at), button, held_, Qt::NoModifier);
         QApplication::sendEvent(surface_, &event);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/shown_window.h"
+#include "ui/window_scale.h"
 
 namespace {
 
@@ -37,6 +38,30 @@ TEST_F(HighDensity, TheWindowScalesAndDrawsAtTheScreensResolution) {
         EXPECT_EQ(ink.pixelColor(300, 1000 + d), QColor(255, 0, 0)) << d;
     }
     EXPECT_EQ(ink.pixelColor(300, 1000 + 5), QColor(Qt::white));
+}
+
+// Scaled by 1.5 on that screen: three device pixels to a design pixel, drawn at that size.
+TEST_F(HighDensity, AScaledWindowDrawsAtTheScreensResolutionToo) {
+    form->resize(ui::designSizeAt(1.5));
+    QApplication::processEvents();
+    ASSERT_EQ(form->gamen()->scale(), 1.5);
+    const QImage shown = form->grab().toImage();
+    const QPoint corner = form->gamen()->geometry().topLeft() * 2;
+    // The outline, 4 design pixels, is 12 device pixels: black across its middle ten.
+    for (int d = -5; d <= 4; ++d) {
+        EXPECT_EQ(shown.pixelColor(corner + QPoint(775 * 3 + d, 325 * 3)), QColor(Qt::black)) << d;
+    }
+    EXPECT_EQ(shown.pixelColor(corner + QPoint(775 * 3 + 8, 325 * 3)), QColor(Qt::white));
+
+    click("Command3");  // メモ: thin red, 3 px
+    pointer->stroke({QPointF(100, 500) * 1.5, QPointF(200, 500) * 1.5}, 9);
+    const QImage ink = form->gamen()->shownInkImage();
+    ASSERT_EQ(ink.size(), QSize(3282, 1914));
+    // 3 design pixels are 9 device pixels: pure red across the middle seven.
+    for (int d = -3; d <= 3; ++d) {
+        EXPECT_EQ(ink.pixelColor(450, 1500 + d), QColor(255, 0, 0)) << d;
+    }
+    EXPECT_EQ(ink.pixelColor(450, 1500 + 7), QColor(Qt::white));
 }
 
 }  // namespace

@@ -43,6 +43,29 @@ TEST_F(Keyboard, SpaceOnStepOneWorksAsAClick) {
     EXPECT_TRUE(form->findChild<QPushButton*>("Command7")->isEnabled());
 }
 
+TEST_F(Keyboard, ReturnAndEnterPressTheFocusedButtonAsSpaceDoes) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        form->findChild<QPushButton*>("Command1")->click();  // 初期画面
+        auto* stepOne = form->findChild<QPushButton*>("Command4");
+        stepOne->setFocus();
+        QTest::keyClick(stepOne, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(form->worksheet().state.stage, worksheet::Stage::placeP);
+
+        auto* box = form->findChild<QAbstractButton*>("Check1_2");
+        box->setFocus();
+        const bool ticked = box->isChecked();
+        QTest::keyClick(box, key);
+        EXPECT_NE(box->isChecked(), ticked);
+        EXPECT_EQ(form->worksheet().controls.Check1[2].ticked, !ticked);
+    }
+    // On the surface, Return presses nothing.
+    form->gamen()->setFocus();
+    const int stage = form->worksheet().state.stage;
+    QTest::keyClick(form->gamen(), Qt::Key_Return);
+    EXPECT_EQ(form->worksheet().state.stage, stage);
+}
+
 TEST_F(Keyboard, EveryControlHasAnAccessibleName) {
     for (QWidget* w : form->findChildren<QWidget*>()) {
         if (w->focusPolicy() != Qt::NoFocus) {
