@@ -37,8 +37,7 @@ test('from ① to a figure with P outside the circle', async () => {
   await drag(page, p, [900, 330], 20);
   assert.equal(await stage(page), 10);
   s = await scene(page);
-  const dump = await state(page);
-  const px = Number.parseFloat(String(await page.evaluate(() => window.worksheetPage.scene().Shape4.left))) + 4.5;
+  const px = s.Shape4.left + 4.5;
   assert.ok(Math.abs(px - 900) <= 1, `P at ${px}`);
   for (const l of s.Line1.slice(0, 2)) {
     const atP = [[l.X1, l.Y1], [l.X2, l.Y2]].some(([x, y]) => Math.hypot(x - 900, y - 330) < 2);
@@ -47,6 +46,5 @@ test('from ① to a figure with P outside the circle', async () => {
   // The red marker of P shows where it was dropped.
   const [sx, sy] = await surfaceToScreen(page, 900, 330);
   assert.deepEqual(await colourAt(page, Math.floor(sx), Math.floor(sy)), [255, 0, 0]);
-  assert.ok(dump.includes('state.stage 10'));
   assert.deepEqual(page.errors, []);
 });
