@@ -18,6 +18,9 @@ test('from ① to a figure with P outside the circle', async () => {
   assert.equal(await stage(page), 1);
   await clickSurface(page, 450, 330);
   assert.equal(await stage(page), 2);
+  const placed = await state(page);
+  assert.deepEqual([field(placed, 'state.ptPX'), field(placed, 'state.ptPY')], ['0x1.c2p+8', '0x1.4ap+8'],
+    'P where the pointer pressed: (450, 330)');
   await drag(page, [450, 330], [480, 350]);
   let s = await scene(page);
   assert.equal(s.Shape4.visible, true);
