@@ -43,6 +43,28 @@ test('a finger places and drags P, presses buttons, and draws with the pen', asy
   assert.deepEqual(page.errors, []);
 });
 
+test('a second finger is ignored, and a touch the system takes back ends the drag', async () => {
+  const page = await openWorksheet(env, {touch: true});
+  await page.touchscreen.tap(...(await centreOf(page, 'Command4')));
+  await page.touchscreen.tap(...(await surfaceToScreen(page, 400, 300)));
+  const cdp = await page.createCDPSession();
+  const finger = (id, [x, y]) => ({x, y, id, radiusX: 4, radiusY: 4, force: 1});
+  const p0 = await surfaceToScreen(page, 400, 300);
+  const p1 = await surfaceToScreen(page, 450, 320);
+  const other = await surfaceToScreen(page, 800, 500);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [finger(1, p0)]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [finger(1, p1)]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [finger(1, p1), finger(2, other)]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [finger(1, p1), finger(2, [other[0] + 50, other[1]])]});
+  let dump = await state(page);
+  assert.equal(field(dump, 'state.stage'), '3', 'still dragging P');
+  assert.deepEqual([num(dump, 'state.ptPX'), num(dump, 'state.ptPY')], [450, 320], 'P under the first finger');
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchCancel', touchPoints: []});
+  dump = await state(page);
+  assert.equal(field(dump, 'state.stage'), '2', 'the drag ended');
+  assert.deepEqual(page.errors, []);
+});
+
 test('no context menu on a right press, no history on the back and forward buttons', async () => {
   const page = await openWorksheet(env);
   const prevented = await page.evaluate(() => {
