@@ -51,3 +51,20 @@ test('five straight lines fill the slots and turn the tool off', async () => {
   assert.deepEqual(await inkAt(page, 120, 300), [255, 255, 255]);
   assert.deepEqual(page.errors, []);
 });
+
+test('a right press while the pen is held clears, as on the desktop', async () => {
+  const page = await openWorksheet(env);
+  await click(page, 'Command3');
+  const [x0, y0] = await surfaceToScreen(page, 100, 300);
+  const [x1, y1] = await surfaceToScreen(page, 200, 300);
+  await page.mouse.move(x0, y0);
+  await page.mouse.down();
+  await page.mouse.move(x1, y1, {steps: 5});
+  assert.deepEqual(await inkAt(page, 150, 300), [255, 0, 0]);
+  await page.mouse.down({button: 'right'});
+  assert.deepEqual(await inkAt(page, 150, 300), [255, 255, 255], 'cleared');
+  await page.mouse.up({button: 'right'});
+  await page.mouse.up();
+  assert.equal(field(await state(page), 'state.penDown'), '0');
+  assert.deepEqual(page.errors, []);
+});

@@ -190,30 +190,31 @@ gamen.addEventListener('pointerdown', (e) => {
 gamen.addEventListener('pointermove', (e) => {
   if (activePointer !== null && activePointer !== e.pointerId) return;
   if (activePointer === null && e.pointerType === 'touch') return;
+  // Another button pressed or released while one is held comes as a move that names it: the
+  // core takes it as the press or release it is, as the desktop program does.
+  const changed = BUTTON_OF_PRESS[e.button];
+  if (activePointer !== null && changed !== undefined) {
+    const [x, y] = surfacePoint(e);
+    pointer(e.buttons & changed ? POINTER_DOWN : POINTER_UP, changed, shiftOf(e), x, y);
+    return;
+  }
   const events = activePointer !== null && e.getCoalescedEvents ? e.getCoalescedEvents() : [];
   for (const m of events.length > 0 ? events : [e]) {
     const [x, y] = surfacePoint(m);
     pointer(POINTER_MOVE, heldButtons(e), shiftOf(e), x, y);
   }
 });
-function release(e) {
+// The last button's release. A side button's is not the worksheet's.
+gamen.addEventListener('pointerup', (e) => {
   if (e.button === 3 || e.button === 4) e.preventDefault();
-  if (activePointer !== e.pointerId) {
-    e.preventDefault();
-    return;
-  }
-  // A side button pressed during a drag changes the buttons of a move, never ends the drag.
-  const button = e.type === 'pointercancel' ? activeButton : pressedButton(e);
-  // A second mouse button released while the first is held is its own release; the pointer
-  // stays ours until the last button is up.
-  if (e.type === 'pointercancel' || (e.buttons & 7) === 0) {
-    activePointer = null;
-  }
+  if (activePointer !== e.pointerId) return;
+  activePointer = null;
+  const button = pressedButton(e);
+  if (button === 0) return;
   const [x, y] = surfacePoint(e);
   pointer(POINTER_UP, button, shiftOf(e), x, y);
-}
-gamen.addEventListener('pointerup', release);
-gamen.addEventListener('pointercancel', release);
+});
+// A touch that the system takes back, or a pointer lost otherwise, ends what it was doing.
 gamen.addEventListener('lostpointercapture', (e) => {
   if (activePointer === e.pointerId) {
     activePointer = null;
