@@ -5,7 +5,6 @@ const CACHE = `worksheet-${VERSION}`;
 const FILES = [
   './', 'index.html', 'style.css', 'page.js', 'worksheet.js', 'fonts/gothic.woff2',
   'fonts/mincho.woff2', 'manifest.webmanifest', 'icon.svg', 'icon-180.png', 'icon-192.png',
-  'icon-512.png',
 ];
 
 self.addEventListener('install', (event) => {
