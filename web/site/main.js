@@ -25,10 +25,8 @@ const shell = {
   keepPictureAsBackground: () => surface.keepPictureAsBackground(),
   showErrorMessage: (text, title) => showErrorMessage(text, title),
   inputBox: (prompt, title) => inputBox(prompt, title),
-  orientation: 1,
-  setPrinterOrientation(orientation) {
-    this.orientation = orientation;
-  },
+  // The print style's page is A4 landscape, the orientation the core asks for.
+  setPrinterOrientation: () => {},
   // The browser's print dialog, which also offers to save a PDF, stands in for the default
   // printer. The page's print style puts the worksheet alone on one A4 landscape page.
   async printWindow(name, shown) {
