@@ -16,9 +16,10 @@ void BM_RandomEventStream(benchmark::State& state) {
         RecordingPlatform platform;
         Worksheet ws{platform, kToolClickHandlers};
         form1Load(ws);
+        History history(ws, kPointerRouting);
         EventGenerator generator(20261221);
         for (int i = 0; i < count; ++i) {
-            breaches += deliverAndCheck(ws, platform, generator.next(ws)) ? 1 : 0;
+            breaches += deliverAndCheck(ws, history, platform, generator.next(ws)) ? 1 : 0;
         }
         benchmark::DoNotOptimize(ws.state);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../worksheet/pointer_handlers.h"
 #include "../worksheet/worksheet.h"
 
 namespace worksheet {
@@ -19,5 +20,8 @@ inline constexpr int kAltMask = 4;
 void gamenMouseDown(Worksheet& ws, int button, int shift, float x, float y);
 void gamenMouseMove(Worksheet& ws, int buttons, int shift, float x, float y);
 void gamenMouseUp(Worksheet& ws, int button, int shift, float x, float y);
+
+// The same three, for whoever makes a history of the pupil's actions (worksheet/history.h).
+inline constexpr PointerHandlers kPointerRouting{gamenMouseDown, gamenMouseMove, gamenMouseUp};
 
 }  // namespace worksheet

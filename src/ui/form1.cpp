@@ -11,6 +11,7 @@
 #include "gamen_surface.h"
 #include "return_presses_button.h"
 #include "tools/click_handlers.h"
+#include "undo_keys.h"
 #include "worksheet_palette.h"
 #include "worksheet_style.h"
 
@@ -91,7 +92,22 @@ Form1::Form1(QWidget* parent)
     layOut(WindowScale::fitting(size()));
 
     ws::form1Load(worksheet_);
+    history_.emplace(worksheet_, ws::kPointerRouting);
+    addUndoKeys(
+        *this, [this] { undo(); }, [this] { redo(); });
     refresh();
+}
+
+void Form1::undo() {
+    if (history_->undo()) {
+        refresh();
+    }
+}
+
+void Form1::redo() {
+    if (history_->redo()) {
+        refresh();
+    }
 }
 
 Form1::~Form1() {
@@ -220,14 +236,14 @@ void Form1::connectHandlers() {
     for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
         const ws::OptionId id = layout::kOptionButtons[i].id;
         connect(optionButtons_[i], &QRadioButton::clicked, this, [this, id] {
-            ws::pupilClicksOption(worksheet_, id);
+            history_->pupilClicksOption(id);
             refresh();
         });
     }
     for (std::size_t i = 0; i < checkBoxes_.size(); ++i) {
         const int index = layout::kCheckBoxes[i].index;
         connect(checkBoxes_[i], &QCheckBox::clicked, this, [this, index] {
-            ws::pupilClicksCheck1(worksheet_, index);
+            history_->pupilClicksCheck1(index);
             refresh();
         });
     }
@@ -235,16 +251,16 @@ void Form1::connectHandlers() {
         [this](GamenSurface::PointerEvent kind, int buttons, int shift, float x, float y) {
             switch (kind) {
                 case GamenSurface::PointerEvent::down:
-                    ws::gamenMouseDown(worksheet_, buttons, shift, x, y);
+                    history_->gamenMouseDown(buttons, shift, x, y);
                     refresh();
                     break;
                 case GamenSurface::PointerEvent::move:
                     // A move changes only what stands on the surface.
-                    ws::gamenMouseMove(worksheet_, buttons, shift, x, y);
+                    history_->gamenMouseMove(buttons, shift, x, y);
                     gamen_->sceneChanged();
                     break;
                 case GamenSurface::PointerEvent::up:
-                    ws::gamenMouseUp(worksheet_, buttons, shift, x, y);
+                    history_->gamenMouseUp(buttons, shift, x, y);
                     refresh();
                     break;
             }
@@ -252,7 +268,7 @@ void Form1::connectHandlers() {
 }
 
 void Form1::runHandler(void (*handler)(ws::Worksheet&)) {
-    handler(worksheet_);
+    history_->click(handler);
     refresh();
 }
 

@@ -3,11 +3,13 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "fonts.h"
 #include "form1_layout.h"
 #include "qt_platform.h"
 #include "window_scale.h"
+#include "worksheet/history.h"
 #include "worksheet/worksheet.h"
 #include "worksheet_style.h"
 
@@ -31,6 +33,11 @@ class Form1 : public QWidget {
 
     worksheet::Worksheet& worksheet() { return worksheet_; }
     GamenSurface* gamen() const { return gamen_; }
+    worksheet::History& history() { return *history_; }
+
+    // Ctrl+Z and Ctrl+Y; both refresh the window when they changed something.
+    void undo();
+    void redo();
 
     // Shows the core's data on every widget and repaints what changed on the surface.
     void refresh();
@@ -53,6 +60,7 @@ class Form1 : public QWidget {
     std::unique_ptr<WorksheetStyle> style_;
     QtPlatform platform_;
     worksheet::Worksheet worksheet_;
+    std::optional<worksheet::History> history_;  // made once the worksheet is loaded
     GamenSurface* gamen_ = nullptr;
     WindowScale scale_;  // at which the controls are laid out
     // Each widget at the position of its row in the layout's table of its kind.

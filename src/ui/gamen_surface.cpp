@@ -16,6 +16,8 @@ namespace ws = worksheet;
 
 // Areas to repaint are worked out within this frame around the surface: P, and with it its
 // label and its lines, may be dragged any distance away, beyond what integer pixels hold.
+constexpr QRect kDesignSurface(0, 0, ws::kSurfaceWidth, ws::kSurfaceHeight);
+
 const QRectF kPaintBounds(-64, -64, ws::kSurfaceWidth + 128, ws::kSurfaceHeight + 128);
 
 // Room around a stroke for its width and for antialiasing.
@@ -143,6 +145,7 @@ void GamenSurface::setScale(double scale) {
         shownInk_.background = QImage();
     } else {
         resampleShownInk(scale);
+        shownHistory_.adopt(shownInk_.picture, kDesignSurface);
     }
     scale_ = scale;
     ring_ = QImage();
@@ -189,11 +192,14 @@ void GamenSurface::drawInto(InkRaster& ink, QPointF from, QPointF to, const QCol
 }
 
 void GamenSurface::drawSegment(QPointF from, QPointF to, QColor colour) {
+    const QRect area = strokeArea(QRectF(from, to), drawWidth_);
+    designHistory_.beforePainting(designInk_.picture, area);
     drawInto(designInk_, from, to, colour);
     if (shownInkActive()) {
+        shownHistory_.beforePainting(shownInk_.picture, area);
         drawInto(shownInk_, from, to, colour);
     }
-    update(toShown(strokeArea(QRectF(from, to), drawWidth_)));
+    update(toShown(area));
 }
 
 void GamenSurface::finishInk() {
@@ -216,6 +222,10 @@ QImage GamenSurface::shownInkImage() {
 
 void GamenSurface::clearInk() {
     finishInk();
+    designHistory_.beforePainting(designInk_.picture, kDesignSurface);
+    if (shownInkActive()) {
+        shownHistory_.beforePainting(shownInk_.picture, kDesignSurface);
+    }
     for (InkRaster* ink : {&designInk_, &shownInk_}) {
         ink->picture = ink->background;
         ink->pictureBlank = ink->backgroundBlank;
@@ -227,10 +237,93 @@ void GamenSurface::keepPictureAsBackground() {
     // The background shares the picture's pixels from here on; the painter must not go on
     // writing into them.
     finishInk();
+    designHistory_.beforeBackgroundChange(designInk_.background);
+    if (shownInkActive()) {
+        shownHistory_.beforeBackgroundChange(shownInk_.background);
+    }
     for (InkRaster* ink : {&designInk_, &shownInk_}) {
         ink->background = ink->picture;
         ink->backgroundBlank = ink->pictureBlank;
     }
+}
+
+worksheet::Platform::InkRecord GamenSurface::markInk() {
+    // After the first mark the rasters are only read and copied from, and the painters may stay
+    // open for the next stroke; the first shares the rasters' pixels.
+    if (!designHistory_.hasMark() || (shownInkActive() && !shownHistory_.hasMark())) {
+        finishInk();
+    }
+    const std::uint64_t id = ++lastInkId_;
+    std::size_t bytes =
+        designHistory_.mark(designInk_.picture, designInk_.background, drawWidth_, id);
+    if (shownInkActive()) {
+        int unusedWidth = drawWidth_;  // the drawing width is the design's record's
+        bytes += shownHistory_.mark(shownInk_.picture, shownInk_.background, unusedWidth, id);
+    }
+    return bytes == 0 ? worksheet::Platform::InkRecord{}
+                      : worksheet::Platform::InkRecord{id, bytes};
+}
+
+void GamenSurface::exchangeInk(std::uint64_t id) {
+    finishInk();
+    const qint64 background = designInk_.background.cacheKey();
+    QRegion changed =
+        designHistory_.exchange(id, designInk_.picture, designInk_.background, drawWidth_);
+    if (shownInkActive()) {
+        if (shownHistory_.has(id)) {
+            int unusedWidth = drawWidth_;
+            changed +=
+                shownHistory_.exchange(id, shownInk_.picture, shownInk_.background, unusedWidth);
+        } else {
+            changed =
+                redrawShownFromDesign(changed, designInk_.background.cacheKey() != background);
+        }
+    }
+    // Whether a raster is white is no longer known.
+    for (InkRaster* ink : {&designInk_, &shownInk_}) {
+        ink->pictureBlank = false;
+        ink->backgroundBlank = false;
+    }
+    for (const QRect& r : changed) {
+        update(toShown(r));
+    }
+}
+
+QRegion GamenSurface::redrawShownFromDesign(const QRegion& area, bool backgroundChanged) {
+    const auto redraw = [&](QImage& shown, const QImage& design, const QRegion& where) {
+        QPainter p(&shown);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(shownInk_.scale, shownInk_.scale);
+        p.setClipRegion(where);
+        p.drawImage(QPointF(0, 0), design);
+    };
+    // Smooth scaling spreads each design pixel over its neighbours: a little more than the
+    // design's change is drawn anew.
+    QRegion around;
+    for (const QRect& r : area) {
+        around += r.adjusted(-2, -2, 2, 2) & kDesignSurface;
+    }
+    if (!around.isEmpty()) {
+        redraw(shownInk_.picture, designInk_.picture, around);
+    }
+    if (backgroundChanged) {
+        shownInk_.background = blankPicture(shownInk_.scale);
+        redraw(shownInk_.background, designInk_.background, QRegion(kDesignSurface));
+    }
+    for (const QRect& r : around) {
+        shownHistory_.adopt(shownInk_.picture, r);
+    }
+    return around;
+}
+
+void GamenSurface::forgetInk(std::uint64_t id) {
+    designHistory_.forget(id);
+    shownHistory_.forget(id);
+}
+
+void GamenSurface::setInkRecording(bool on) {
+    designHistory_.setRecording(on);
+    shownHistory_.setRecording(on);
 }
 
 void GamenSurface::setPrintAppearance(bool printing) {

@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "ink_history.h"
 #include "surface_input.h"
+#include "worksheet/platform.h"
 #include "worksheet/scene.h"
 
 namespace ui {
@@ -38,7 +40,10 @@ class GamenSurface : public QWidget {
     double scale() const { return scale_; }
 
     // The ink.
-    void setDrawWidth(int pixels) { drawWidth_ = pixels; }
+    void setDrawWidth(int pixels) {
+        designHistory_.beforeWidthChange(drawWidth_);
+        drawWidth_ = pixels;
+    }
     int drawWidth() const { return drawWidth_; }
     void drawSegment(QPointF from, QPointF to, QColor colour);
     void clearInk();
@@ -49,6 +54,13 @@ class GamenSurface : public QWidget {
     // The picture the screen shows, at inkScale() design pixels to a shown pixel.
     QImage shownInkImage();
     double inkScale() const { return shownInkActive() ? shownInk_.scale : 1.0; }
+    QImage backgroundImage() const { return designInk_.background; }  // what a clear brings back
+
+    // The ink's undo records (see worksheet::Platform::markInk), of both rasters.
+    worksheet::Platform::InkRecord markInk();
+    void exchangeInk(std::uint64_t id);
+    void forgetInk(std::uint64_t id);
+    void setInkRecording(bool on);  // off only to measure what recording costs
 
     // Repaints whatever scene objects changed since the last call, and only those areas.
     void sceneChanged();
@@ -93,6 +105,8 @@ class GamenSurface : public QWidget {
     void drawInto(InkRaster& ink, QPointF from, QPointF to, const QColor& colour);
     void finishInk();
     void drawInk(QPainter& p, const QRegion& exposed);
+    // Returns the area drawn anew, in design pixels.
+    QRegion redrawShownFromDesign(const QRegion& area, bool backgroundChanged);
     void drawCircle(QPainter& p, const QRegion& exposed);
 
     const worksheet::Scene& scene_;
@@ -101,7 +115,13 @@ class GamenSurface : public QWidget {
     double scale_ = 1;
     InkRaster designInk_;
     InkRaster shownInk_;  // no picture while the scale is 1
-    QImage ring_;         // the circle's outline at the shown size, drawn once for ringBounds_
+    // Undo of each raster's ink. The design's is the whole truth; the shown raster's keeps its
+    // crisp pixels, and where it has no record (made at another time), the shown raster is
+    // drawn anew from the design's.
+    InkHistory designHistory_;
+    InkHistory shownHistory_;
+    std::uint64_t lastInkId_ = 0;
+    QImage ring_;  // the circle's outline at the shown size, drawn once for ringBounds_
     QRectF ringBounds_;
     double ringScale_ = 0;
     int drawWidth_ = 3;

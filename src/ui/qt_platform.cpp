@@ -78,4 +78,16 @@ void QtPlatform::endProgram() {
     QCoreApplication::exit(0);
 }
 
+worksheet::Platform::InkRecord QtPlatform::markInk() {
+    return surface_->markInk();
+}
+
+void QtPlatform::exchangeInk(std::uint64_t id) {
+    surface_->exchangeInk(id);
+}
+
+void QtPlatform::forgetInk(std::uint64_t id) {
+    surface_->forgetInk(id);
+}
+
 }  // namespace ui

@@ -32,6 +32,10 @@ class QtPlatform : public worksheet::Platform {
 
     void endProgram() override;
 
+    InkRecord markInk() override;
+    void exchangeInk(std::uint64_t id) override;
+    void forgetInk(std::uint64_t id) override;
+
   private:
     Form1& window_;
     GamenSurface* surface_ = nullptr;

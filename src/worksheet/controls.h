@@ -16,21 +16,25 @@ struct CommandButton {
     bool enabled = true;
     bool visible = true;
     bool bold = false;
+    friend bool operator==(const CommandButton&, const CommandButton&) = default;
 };
 
 struct OptionButton {
     std::string caption;
     bool enabled = true;
+    friend bool operator==(const OptionButton&, const OptionButton&) = default;
 };
 
 struct CheckBox {
     std::string caption;
     bool ticked = false;
+    friend bool operator==(const CheckBox&, const CheckBox&) = default;
 };
 
 struct Label {
     std::string text;
     bool visible = true;
+    friend bool operator==(const Label&, const Label&) = default;
 };
 
 // One of the twelve option buttons, which form a single group.
@@ -96,6 +100,7 @@ struct Controls {
     OptionButton& option(OptionId id) {
         return id.array == OptionId::Array::Option1 ? Option1[id.index] : Option2[id.index];
     }
+    friend bool operator==(const Controls&, const Controls&) = default;
 };
 
 }  // namespace worksheet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,20 @@ class Platform {
     virtual bool endPrintJob() = 0;
 
     virtual void endProgram() = 0;
+
+    // The ink's part of undo. The platform gathers every change of the raster, the background
+    // picture and the drawing width into one open record. markInk() closes that record and
+    // opens the next; what it closed comes back as an id, or as id 0 when nothing changed.
+    // exchangeInk(id) swaps the ink that the record holds with the ink on the surface, so the
+    // first call undoes the record and the next redoes it; it opens a fresh record, and the
+    // caller applies records in the order of their actions. forgetInk(id) lets one go.
+    struct InkRecord {
+        std::uint64_t id = 0;
+        std::size_t bytes = 0;  // memory the record holds
+    };
+    virtual InkRecord markInk() = 0;
+    virtual void exchangeInk(std::uint64_t id) = 0;
+    virtual void forgetInk(std::uint64_t id) = 0;
 };
 
 inline constexpr int kPortrait = 1;

@@ -14,6 +14,7 @@ void runStream(std::uint64_t seed, int count) {
     RecordingPlatform platform;
     Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
+    History history(ws, kPointerRouting);
     EventGenerator generator(seed);
     std::vector<Event> events;
     events.reserve(count);
@@ -21,7 +22,7 @@ void runStream(std::uint64_t seed, int count) {
     for (int i = 0; i < count; ++i) {
         events.push_back(generator.next(ws));
         ++visits[static_cast<std::size_t>(ws.state.stage) % visits.size()];
-        if (const auto rule = deliverAndCheck(ws, platform, events.back())) {
+        if (const auto rule = deliverAndCheck(ws, history, platform, events.back())) {
             const std::vector<Event> shortest = shrink(events, *rule);
             std::string steps;
             for (const Event& e : shortest)
@@ -29,6 +30,11 @@ void runStream(std::uint64_t seed, int count) {
             FAIL() << "seed " << seed << ", event " << i << ": " << *rule << "\nshortest of "
                    << shortest.size() << " events:\n"
                    << steps;
+        }
+        if (i % 2500 == 2499 || i == count - 1) {
+            if (const auto rule = brokenUndoRoundTrip(ws, history, platform)) {
+                FAIL() << "seed " << seed << ", after event " << i << ": " << *rule;
+            }
         }
     }
     // A stream that never reaches a stage would prove nothing about it.
@@ -61,11 +67,12 @@ TEST(EventStream, TheShrinkerKeepsOnlyTheEventsThatBreakTheRule) {
     RecordingPlatform platform;
     Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
+    History history(ws, kPointerRouting);
     EventGenerator generator(7);
     std::vector<Event> events;
     for (int i = 0; i < 200'000; ++i) {
         events.push_back(generator.next(ws));
-        if (deliverAndCheck(ws, platform, events.back(), figureNeverFinished))
+        if (deliverAndCheck(ws, history, platform, events.back(), figureNeverFinished))
             break;
     }
     ASSERT_EQ(ws.state.stage, 10) << "the stream never finished a figure";

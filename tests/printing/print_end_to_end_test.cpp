@@ -478,5 +478,33 @@ TEST_F(PrintEndToEnd, AJobThePrinterRefusesIsReportedAsNotPrinted) {
     EXPECT_TRUE(newSubmittedDocuments().empty()) << serverLog();
 }
 
+// Undo takes back what a print changed on the worksheet, the name label and the ink kept as
+// the background, pixel for pixel; redo brings both back. The page stays printed.
+TEST_F(PrintEndToEnd, APrintsNameAndKeptInkAreUndoneAndRedone) {
+    ui::Form1& form = *window;
+    takeThickRedPen(form);
+    dragStroke(form, horizontalStroke({80, 600}, 140));
+    const auto look = [&form] {
+        return std::pair(form.gamen()->grab().toImage(), form.gamen()->backgroundImage());
+    };
+    const auto before = look();
+    const Scene sceneBefore = form.worksheet().scene;
+
+    ModalAnswerer answerer(QStringLiteral("花子"));
+    clickButton(form, "Command6");
+    ASSERT_EQ(newSubmittedDocuments().size(), 1u) << answerer.describe() << serverLog();
+    const auto after = look();
+    const Scene sceneAfter = form.worksheet().scene;
+    ASSERT_FALSE(after.second == before.second) << "the print kept no background";
+
+    form.undo();
+    EXPECT_TRUE(look() == before);
+    EXPECT_EQ(form.worksheet().scene, sceneBefore);
+    form.redo();
+    EXPECT_TRUE(look() == after);
+    EXPECT_EQ(form.worksheet().scene, sceneAfter);
+    EXPECT_EQ(newSubmittedDocuments().size(), 1u);
+}
+
 }  // namespace
 }  // namespace worksheet::testing

@@ -17,13 +17,14 @@
 #include "tools/memo_pen.h"
 #include "tools/straight_line_tool.h"
 #include "worksheet/control_changes.h"
+#include "worksheet/history.h"
 #include "worksheet/startup.h"
 
 namespace worksheet::testing {
 
 // One input that the window can deliver to the worksheet.
 struct Event {
-    enum class Kind { press, move, release, command, option, check };
+    enum class Kind { press, move, release, command, option, check, undo, redo };
     Kind kind = Kind::move;
     int value = 0;  // buttons for pointer events, the control's number or index otherwise
     float x = 0, y = 0;
@@ -31,10 +32,13 @@ struct Event {
     int answer = 0;
 
     std::string describe() const {
-        static const char* const kinds[] = {"press",   "move",   "release",
-                                            "Command", "Option", "Check1"};
+        static const char* const kinds[] = {"press",  "move",   "release", "Command",
+                                            "Option", "Check1", "undo",    "redo"};
         std::ostringstream out;
-        out << kinds[static_cast<int>(kind)] << ' ' << value;
+        out << kinds[static_cast<int>(kind)];
+        if (kind < Kind::undo) {
+            out << ' ' << value;
+        }
         if (kind <= Kind::release) {
             out << " at (" << x << ", " << y << ')';
         }
@@ -65,16 +69,17 @@ inline const CommandButton& commandButton(const Controls& c, int number) {
     return *buttons[number - 1];
 }
 
-inline void deliver(Worksheet& ws, RecordingPlatform& platform, const Event& e) {
+// Everything goes through the history, as the window sends it.
+inline void deliver(Worksheet& ws, History& history, RecordingPlatform& platform, const Event& e) {
     switch (e.kind) {
         case Event::Kind::press:
-            gamenMouseDown(ws, e.value, 0, e.x, e.y);
+            history.gamenMouseDown(e.value, 0, e.x, e.y);
             break;
         case Event::Kind::move:
-            gamenMouseMove(ws, e.value, 0, e.x, e.y);
+            history.gamenMouseMove(e.value, 0, e.x, e.y);
             break;
         case Event::Kind::release:
-            gamenMouseUp(ws, e.value, 0, e.x, e.y);
+            history.gamenMouseUp(e.value, 0, e.x, e.y);
             break;
         case Event::Kind::command: {
             using Handler = void (*)(Worksheet&);
@@ -90,14 +95,20 @@ inline void deliver(Worksheet& ws, RecordingPlatform& platform, const Event& e) 
             if (e.value == 6) {
                 applyPrintAnswer(platform, e.answer);
             }
-            handlers[e.value - 1](ws);
+            history.click(handlers[e.value - 1]);
             break;
         }
         case Event::Kind::option:
-            pupilClicksOption(ws, e.value < 8 ? option1(e.value) : option2(e.value - 8));
+            history.pupilClicksOption(e.value < 8 ? option1(e.value) : option2(e.value - 8));
             break;
         case Event::Kind::check:
-            pupilClicksCheck1(ws, e.value);
+            history.pupilClicksCheck1(e.value);
+            break;
+        case Event::Kind::undo:
+            history.undo();
+            break;
+        case Event::Kind::redo:
+            history.redo();
             break;
     }
     // The fake keeps every call; a long run needs only the ink model.
@@ -105,7 +116,7 @@ inline void deliver(Worksheet& ws, RecordingPlatform& platform, const Event& e) 
         platform.calls.clear();
     }
     if (platform.picture.size() > 4096) {
-        platform.picture.erase(platform.picture.begin(), platform.picture.end() - 1024);
+        platform.trimPicture(1024);
     }
 }
 
@@ -117,7 +128,9 @@ class EventGenerator {
     explicit EventGenerator(std::uint64_t seed) : random_(seed) {}
 
     Event next(const Worksheet& ws) {
-        const int roll = uniform(0, 99);
+        const int roll = uniform(0, 103);
+        if (roll >= 100)
+            return {roll < 102 ? Event::Kind::undo : Event::Kind::redo};
         if (roll < 22)
             return pointer(Event::Kind::press, ws, pressButton());
         if (roll < 70)
@@ -301,12 +314,21 @@ inline std::optional<std::string> brokenInvariant(const Worksheet& ws, int dragS
 // A rule checked after every event; dragStage is the stage of a move that dragged a point.
 using Invariant = std::optional<std::string> (*)(const Worksheet& ws, int dragStage);
 
-// Delivers one event and checks the rule after it.
-inline std::optional<std::string> deliverAndCheck(Worksheet& ws, RecordingPlatform& platform,
-                                                  const Event& e,
+// Delivers one event and checks the rule after it. Undo and redo while a pointer button is held
+// must leave everything as it was, so that a gesture is never cut in two.
+inline std::optional<std::string> deliverAndCheck(Worksheet& ws, History& history,
+                                                  RecordingPlatform& platform, const Event& e,
                                                   Invariant invariant = brokenInvariant) {
     const int before = ws.state.stage;
-    deliver(ws, platform, e);
+    const bool heldUndo =
+        (e.kind == Event::Kind::undo || e.kind == Event::Kind::redo) && history.pointerHeld();
+    const std::optional<WorksheetData> dataBefore =
+        heldUndo ? std::optional(dataOf(ws)) : std::nullopt;
+    const std::size_t picture = platform.picture.size();
+    deliver(ws, history, platform, e);
+    if (heldUndo && (dataOf(ws) != *dataBefore || platform.picture.size() != picture)) {
+        return "undo or redo while a button is held changed something";
+    }
     const bool dragged =
         e.kind == Event::Kind::move && (before == 3 || before == 6 || before == 9 || before >= 11);
     return invariant(ws, dragged ? before : 0);
@@ -324,8 +346,9 @@ inline std::optional<Breach> replay(const std::vector<Event>& events,
     RecordingPlatform platform;
     Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
+    History history(ws, kPointerRouting);
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (auto rule = deliverAndCheck(ws, platform, events[i], invariant)) {
+        if (auto rule = deliverAndCheck(ws, history, platform, events[i], invariant)) {
             return Breach{i, *rule};
         }
     }
@@ -350,6 +373,31 @@ inline std::vector<Event> shrink(std::vector<Event> events, const std::string& r
         }
     }
     return events;
+}
+
+// Undoing every action kept and then redoing them all must give the same data and the same ink
+// as before the undos. Checked when no button is held (undo waits for the release).
+inline std::optional<std::string> brokenUndoRoundTrip(Worksheet& ws, History& history,
+                                                      RecordingPlatform& platform) {
+    if (history.pointerHeld()) {
+        return std::nullopt;
+    }
+    const WorksheetData data = dataOf(ws);
+    const RecordingPlatform::Ink ink = platform.ink();
+    std::size_t undone = 0;
+    while (history.undo()) {
+        ++undone;
+    }
+    // As many as were undone: what could be redone before the undos stays redoable after them.
+    for (std::size_t i = 0; i < undone; ++i) {
+        if (!history.redo())
+            return "not every undone action could be redone";
+    }
+    if (dataOf(ws) != data)
+        return "undoing and redoing every action changed the data";
+    if (platform.ink() != ink)
+        return "undoing and redoing every action changed the ink";
+    return std::nullopt;
 }
 
 }  // namespace worksheet::testing

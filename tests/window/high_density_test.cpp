@@ -64,4 +64,18 @@ TEST_F(HighDensity, AScaledWindowDrawsAtTheScreensResolutionToo) {
     EXPECT_EQ(ink.pixelColor(450, 1500 + 7), QColor(Qt::white));
 }
 
+// The ink's undo keeps device pixels: a stroke at twice the density comes back exactly.
+TEST_F(HighDensity, UndoAndRedoOfAStrokeKeepEveryDevicePixel) {
+    click("Command3");
+    pointer->stroke({{100, 500}, {300, 420}});
+    const QImage before = form->gamen()->inkImage();
+    pointer->stroke({{150, 400}, {250, 520}, {400, 300}});
+    const QImage after = form->gamen()->inkImage();
+    ASSERT_FALSE(after == before);
+    form->undo();
+    EXPECT_TRUE(form->gamen()->inkImage() == before);
+    form->redo();
+    EXPECT_TRUE(form->gamen()->inkImage() == after);
+}
+
 }  // namespace

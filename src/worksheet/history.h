@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+
+#include "controls.h"
+#include "pointer_handlers.h"
+#include "scene.h"
+#include "worksheet.h"
+#include "worksheet_state.h"
+
+namespace worksheet {
+
+// Everything of a worksheet that undo brings back, apart from the ink, which the platform
+// keeps (see Platform::markInk).
+struct WorksheetData {
+    WorksheetState state;
+    Scene scene;
+    Controls controls;
+    friend bool operator==(const WorksheetData&, const WorksheetData&) = default;
+};
+
+WorksheetData dataOf(const Worksheet& ws);
+
+// Undo and redo of the pupil's actions. The window sends its input through here: one gesture
+// on the surface from the first press to the last release, one click of a command button, one
+// change of an option button or a check box, each with whatever handlers it raises inside
+// itself, is one action. An action keeps copies of the data before and after it and the id of
+// the platform's record of the ink it changed; one that changed nothing is not kept.
+class History {
+  public:
+    static constexpr std::size_t kMaxActions = 500;
+    static constexpr std::size_t kMaxInkBytes = std::size_t{64} << 20;
+
+    // Starts from the worksheet as it stands, already loaded: undo goes back no further. The
+    // surface's events go to `routing` (construction/pointer_routing.h: kPointerRouting).
+    History(Worksheet& ws, const PointerHandlers& routing);
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
+
+    // The surface's pointer events, served by the routing of the construction and the tools.
+    void gamenMouseDown(int button, int shift, float x, float y);
+    void gamenMouseMove(int buttons, int shift, float x, float y);
+    void gamenMouseUp(int button, int shift, float x, float y);
+
+    // A click of a command button; the pupil's click of an option button or a check box.
+    void click(void (*handler)(Worksheet&));
+    void pupilClicksOption(OptionId id);
+    void pupilClicksCheck1(int index);
+
+    // Both do nothing, and say so, while a pointer button is held, while an action runs (a box
+    // of a print is open) and when there is nothing to undo or redo.
+    bool undo();
+    bool redo();
+
+    std::size_t undoCount() const { return applied_; }
+    std::size_t redoCount() const { return actions_.size() - applied_; }
+    std::size_t inkBytes() const { return inkBytes_; }
+    bool pointerHeld() const { return heldButtons_ != 0; }
+
+  private:
+    // The data at one moment. The controls change far less often than the rest: snapshots in
+    // a row share one copy of them until they change.
+    struct Snapshot {
+        WorksheetState state;
+        Scene scene;
+        std::shared_ptr<const Controls> controls;
+    };
+    struct Action {
+        Snapshot before;
+        Snapshot after;
+        Platform::InkRecord ink;
+    };
+
+    Snapshot snapshot() const;
+
+    template <typename Click>
+    void asOneClick(Click&& click);
+    void begin();
+    void endUnlessHeld();
+    void takeChangesSinceKnown(Platform::InkRecord ink);
+    void keep(Snapshot after, Platform::InkRecord ink);
+    void forget(const Action& action);
+    void restore(const Snapshot& data);
+
+    Worksheet& ws_;
+    const PointerHandlers routing_;
+    std::deque<Action> actions_;
+    std::size_t applied_ = 0;  // actions_[0, applied_) are done, the rest can be redone
+    std::size_t inkBytes_ = 0;
+    // The data as the history last saw it: after the last action, undo or redo.
+    Snapshot known_;
+    bool open_ = false;
+    int heldButtons_ = 0;
+    int clickDepth_ = 0;
+};
+
+}  // namespace worksheet

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "construction/pointer_routing.h"
+#include "construction/step_workflow.h"
+#include "printing/print_with_name.h"
+#include "support/recording_platform.h"
+#include "tools/click_handlers.h"
+#include "tools/memo_pen.h"
+#include "tools/straight_line_tool.h"
+#include "worksheet/history.h"
+#include "worksheet/startup.h"
+
+namespace worksheet {
+namespace {
+
+using testing::RecordingPlatform;
+
+// A loaded worksheet whose input goes through its history, as the window sends it.
+template <class P = RecordingPlatform>
+struct Session {
+    P platform;
+    Worksheet ws{platform, kToolClickHandlers};
+    std::optional<History> history;
+
+    Session() {
+        form1Load(ws);
+        history.emplace(ws, kPointerRouting);
+    }
+
+    void press(float x, float y, int button = kLeftButton) {
+        history->gamenMouseDown(button, 0, x, y);
+    }
+    void move(float x, float y, int buttons = kLeftButton) {
+        history->gamenMouseMove(buttons, 0, x, y);
+    }
+    void release(float x, float y, int button = kLeftButton) {
+        history->gamenMouseUp(button, 0, x, y);
+    }
+    void clickAt(float x, float y, int button = kLeftButton) {
+        press(x, y, button);
+        release(x, y, button);
+    }
+    void stroke(float x, float y, int segments = 5) {
+        press(x, y);
+        for (int i = 1; i <= segments; ++i) {
+            move(x + 7.0f * i, y + 3.0f * i);
+        }
+        release(x + 7.0f * segments, y + 3.0f * segments);
+    }
+    void click(void (*handler)(Worksheet&)) { history->click(handler); }
+
+    // The whole worksheet: its data and its ink.
+    struct Everything {
+        WorksheetData data;
+        RecordingPlatform::Ink ink;
+        friend bool operator==(const Everything&, const Everything&) = default;
+    };
+    Everything everything() const { return {dataOf(ws), platform.ink()}; }
+};
+
+using Plain = Session<>;
+
+// Starting stages, each reached with the pupil's own input.
+void atStart(Plain&) {}
+
+void withPenAndInk(Plain& s) {
+    s.click(command3Click);
+    s.stroke(100, 100, 20);
+}
+
+void pPlaced(Plain& s) {
+    s.click(command4Click);
+    s.clickAt(600, 300);
+}
+
+void waitingForA(Plain& s) {
+    pPlaced(s);
+    s.click(command7Click);
+}
+
+void aPlaced(Plain& s) {
+    waitingForA(s);
+    s.clickAt(775, 325);
+}
+
+void cPlaced(Plain& s) {
+    aPlaced(s);
+    s.click(command9Click);
+    s.clickAt(525, 75);
+}
+
+void figureDone(Plain& s) {
+    cPlaced(s);
+    s.click(command10Click);
+}
+
+void figureWithInkAndLines(Plain& s) {
+    figureDone(s);
+    s.click(command3Click);
+    s.stroke(50, 500, 30);
+    s.click(command5Click);
+    s.press(100, 100);
+    s.move(300, 120);
+    s.release(320, 140);
+}
+
+void printed(Plain& s) {
+    withPenAndInk(s);
+    s.platform.inputAnswers = {"山田　花子"};
+    s.click(command6Click);
+    s.stroke(400, 300, 10);
+}
+
+struct Case {
+    const char* action;
+    void (*start)(Plain&);
+    std::function<void(Plain&)> act;
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> table = {
+        {"a pen stroke", withPenAndInk, [](Plain& s) { s.stroke(200, 200, 40); }},
+        {"an eraser stroke",
+         [](Plain& s) {
+             withPenAndInk(s);
+             s.history->pupilClicksOption(option1(7));
+         },
+         [](Plain& s) { s.stroke(100, 100, 20); }},
+        {"a straight line", figureWithInkAndLines,
+         [](Plain& s) {
+             s.press(500, 500);
+             s.move(600, 550);
+             s.release(650, 560);
+         }},
+        {"placing P", [](Plain& s) { s.click(command4Click); },
+         [](Plain& s) { s.clickAt(600, 300); }},
+        {"dragging P", pPlaced,
+         [](Plain& s) {
+             s.press(602, 301);
+             s.move(640, 320);
+             s.release(640, 320);
+         }},
+        {"placing A", waitingForA, [](Plain& s) { s.clickAt(775, 325); }},
+        {"dragging A", aPlaced,
+         [](Plain& s) {
+             s.press(775, 325);
+             s.move(760, 250);
+             s.release(760, 250);
+         }},
+        {"placing C", [](Plain& s) { aPlaced(s), s.click(command9Click); },
+         [](Plain& s) { s.clickAt(525, 75); }},
+        {"dragging C", cPlaced,
+         [](Plain& s) {
+             s.press(526, 75);
+             s.move(400, 100);
+             s.release(400, 100);
+         }},
+        {"moving P in the figure", figureDone,
+         [](Plain& s) {
+             s.press(600, 300);
+             s.move(450, 280);
+             s.move(430, 260);
+             s.release(430, 260);
+         }},
+        {"moving A in the figure", figureDone,
+         [](Plain& s) {
+             s.press(775, 325);
+             s.move(700, 500);
+             s.release(700, 500);
+         }},
+        {"moving C in the figure", figureDone,
+         [](Plain& s) {
+             s.press(526, 75);
+             s.move(300, 200);
+             s.release(300, 200);
+         }},
+        {"a right-press clear", figureWithInkAndLines,
+         [](Plain& s) {
+             s.press(10, 10, kRightButton);
+             s.release(10, 10, kRightButton);
+         }},
+        {"a right-press clear after a print", printed,
+         [](Plain& s) {
+             s.press(10, 10, kRightButton);
+             s.release(10, 10, kRightButton);
+         }},
+        {"初期画面 in the finished figure", figureWithInkAndLines,
+         [](Plain& s) { s.click(command1Click); }},
+        {"初期画面 after a print", printed, [](Plain& s) { s.click(command1Click); }},
+        {"①", atStart, [](Plain& s) { s.click(command4Click); }},
+        {"②", pPlaced, [](Plain& s) { s.click(command7Click); }},
+        {"直線ＡＢをひく", cPlaced, [](Plain& s) { s.click(command8Click); }},
+        {"直線ＣＤをひく", aPlaced, [](Plain& s) { s.click(command9Click); }},
+        {"③", cPlaced, [](Plain& s) { s.click(command10Click); }},
+        {"メモ on", figureDone, [](Plain& s) { s.click(command3Click); }},
+        {"メモ off", withPenAndInk, [](Plain& s) { s.click(command3Click); }},
+        {"直線 on, from the pen", withPenAndInk, [](Plain& s) { s.click(command5Click); }},
+        {"a thick pen", withPenAndInk, [](Plain& s) { s.history->pupilClicksOption(option1(5)); }},
+        {"a line colour", figureWithInkAndLines,
+         [](Plain& s) { s.history->pupilClicksOption(option2(2)); }},
+        {"unticking a drawn line", figureWithInkAndLines,
+         [](Plain& s) { s.history->pupilClicksCheck1(0); }},
+        {"ticking a box", atStart, [](Plain& s) { s.history->pupilClicksCheck1(3); }},
+        {"a print", withPenAndInk,
+         [](Plain& s) {
+             s.platform.inputAnswers = {"山田　花子"};
+             s.click(command6Click);
+         }},
+        {"a print that failed", figureWithInkAndLines,
+         [](Plain& s) {
+             s.platform.inputAnswers = {"山田　花子"};
+             s.platform.printSucceeds = false;
+             s.click(command6Click);
+         }},
+    };
+    return table;
+}
+
+TEST(History, EachKindOfActionIsUndoneAndRedoneExactly) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.action);
+        Plain s;
+        c.start(s);
+        const std::size_t done = s.history->undoCount();
+        const Plain::Everything before = s.everything();
+        c.act(s);
+        const Plain::Everything after = s.everything();
+        ASSERT_NE(before, after) << "the case changes nothing";
+        EXPECT_EQ(s.history->undoCount(), done + 1) << "not one action";
+
+        ASSERT_TRUE(s.history->undo());
+        EXPECT_EQ(s.everything(), before);
+        ASSERT_TRUE(s.history->redo());
+        EXPECT_EQ(s.everything(), after);
+        // And back once more: a redone action is undone like a new one.
+        ASSERT_TRUE(s.history->undo());
+        EXPECT_EQ(s.everything(), before);
+    }
+}
+
+TEST(History, NothingToUndoOrRedoChangesNothing) {
+    Plain s;
+    const Plain::Everything start = s.everything();
+    EXPECT_FALSE(s.history->undo());
+    EXPECT_FALSE(s.history->redo());
+    EXPECT_EQ(s.everything(), start);
+
+    s.click(command4Click);
+    const Plain::Everything after = s.everything();
+    EXPECT_FALSE(s.history->redo());
+    EXPECT_EQ(s.everything(), after);
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_FALSE(s.history->undo());
+    EXPECT_EQ(s.everything(), start);
+}
+
+TEST(History, ANewActionDropsTheRedoAndItsInk) {
+    Plain s;
+    withPenAndInk(s);
+    s.stroke(300, 300);
+    s.stroke(400, 300);
+    const std::size_t records = s.platform.inkRecords();
+    ASSERT_TRUE(s.history->undo());
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.history->redoCount(), 2u);
+
+    s.history->pupilClicksOption(option1(4));
+    EXPECT_EQ(s.history->redoCount(), 0u);
+    EXPECT_FALSE(s.history->redo());
+    // The two strokes' records are let go; the thick pen's width change is a new one.
+    EXPECT_EQ(s.platform.inkRecords(), records - 2 + 1);
+}
+
+TEST(History, PressesThatChangeNothingButThePointerAreNoAction) {
+    Plain s;
+    s.clickAt(300, 300);                 // nothing is on: only the position is kept
+    s.clickAt(310, 300, kMiddleButton);  // no button but the left and right do things
+    s.press(320, 300), s.move(330, 310), s.release(330, 310);
+    EXPECT_EQ(s.history->undoCount(), 0u);
+
+    // Nor does a later undo and redo lose where the pointer is.
+    s.click(command4Click);
+    s.move(123, 45, 0);
+    const Plain::Everything now = s.everything();
+    ASSERT_TRUE(s.history->undo());
+    ASSERT_TRUE(s.history->redo());
+    EXPECT_EQ(s.everything(), now);
+}
+
+TEST(History, WhileAButtonIsHeldUndoAndRedoDoNothing) {
+    Plain s;
+    withPenAndInk(s);
+    const Plain::Everything beforeStroke = s.everything();
+    s.press(200, 200);
+    s.move(220, 210);
+    const Plain::Everything midStroke = s.everything();
+    EXPECT_TRUE(s.history->pointerHeld());
+    EXPECT_FALSE(s.history->undo());
+    EXPECT_FALSE(s.history->redo());
+    EXPECT_EQ(s.everything(), midStroke);
+
+    // A second button pressed and released inside the gesture does not end it.
+    s.press(220, 210, kRightButton);
+    s.release(220, 210, kRightButton);
+    EXPECT_FALSE(s.history->undo());
+    s.move(240, 220);
+    s.release(240, 220);
+
+    // The whole gesture, clear included, is one action.
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), beforeStroke);
+}
+
+TEST(History, AMoveWithoutTheHeldButtonEndsAGestureWhoseReleaseWasLost) {
+    Plain s;
+    withPenAndInk(s);
+    const Plain::Everything before = s.everything();
+    s.press(200, 200);
+    s.move(220, 210);
+    s.move(230, 215, 0);  // the release went elsewhere
+    EXPECT_FALSE(s.history->pointerHeld());
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), before);
+}
+
+// After a lost release the pen is still down, and moves draw without a press: what they do
+// is kept as an action of its own, so each undo lands where the action before it ended.
+TEST(History, ChangesOutsideAnyGestureAreAnActionOfTheirOwn) {
+    Plain s;
+    withPenAndInk(s);
+    const Plain::Everything beforeGesture = s.everything();
+    s.press(200, 200);
+    s.move(220, 210);
+    s.move(230, 215, 0);  // the release went elsewhere; the pen stays down
+    const Plain::Everything afterGesture = s.everything();
+    s.move(260, 230, 0);
+    s.move(300, 240, 0);
+    const Plain::Everything afterDrift = s.everything();
+    ASSERT_NE(afterDrift.ink, afterGesture.ink) << "the moves drew nothing";
+    s.click(command4Click);
+
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), afterDrift);
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), afterGesture);
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), beforeGesture);
+}
+
+TEST(History, UndoWaitsWhileAPrintAsksAndPrints) {
+    Plain s;
+    withPenAndInk(s);
+    s.platform.inputAnswers = {"山田　花子"};
+    bool undoneWhilePrinting = true;
+    s.platform.onPrintWindow = [&] { undoneWhilePrinting = s.history->undo(); };
+    const Plain::Everything before = s.everything();
+    s.click(command6Click);
+    EXPECT_FALSE(undoneWhilePrinting);
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), before);
+}
+
+TEST(History, KeepsTheLastActionsUpToItsBound) {
+    Plain s;
+    const std::size_t extra = 37;
+    std::vector<WorksheetData> states;
+    for (std::size_t i = 0; i < History::kMaxActions + extra; ++i) {
+        states.push_back(dataOf(s.ws));
+        s.history->pupilClicksCheck1(static_cast<int>(i % 5));
+    }
+    EXPECT_EQ(s.history->undoCount(), History::kMaxActions);
+    while (s.history->undo()) {
+    }
+    EXPECT_EQ(dataOf(s.ws), states[extra]);
+}
+
+// A platform whose ink records are large, to reach the bound on the ink's memory.
+struct BulkyInk : RecordingPlatform {
+    static constexpr std::size_t kBytes = std::size_t{15} << 20;
+    InkRecord markInk() override {
+        InkRecord record = RecordingPlatform::markInk();
+        if (record.id != 0) {
+            record.bytes = kBytes;
+        }
+        return record;
+    }
+};
+
+TEST(History, KeepsNoMoreInkThanItsBoundAndLetsTheOldestGo) {
+    Session<BulkyInk> s;
+    s.click(command3Click);
+    for (int i = 0; i < 10; ++i) {
+        s.stroke(100.0f + 10 * i, 100);
+    }
+    EXPECT_LE(s.history->inkBytes(), History::kMaxInkBytes);
+    EXPECT_EQ(s.history->inkBytes(), History::kMaxInkBytes / BulkyInk::kBytes * BulkyInk::kBytes);
+    EXPECT_EQ(s.history->undoCount(), History::kMaxInkBytes / BulkyInk::kBytes);
+    EXPECT_EQ(s.platform.inkRecords(), s.history->undoCount());
+}
+
+}  // namespace
+}  // namespace worksheet

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/shown_window.h"
+#include "ui/window_scale.h"
+#include "worksheet/history.h"
+
+namespace {
+
+using worksheet::WorksheetData;
+
+class Undo : public worksheet::testing::ShownWindow {
+  protected:
+    void SetUp() override {
+        ShownWindow::SetUp();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // What the pupil sees of the surface, drawn from scratch, with what a clear brings back.
+    struct Surface {
+        QImage shown;
+        QImage background;
+        WorksheetData data;
+    };
+    Surface surface() const {
+        return {form->gamen()->grab().toImage(), form->gamen()->backgroundImage(),
+                worksheet::dataOf(form->worksheet())};
+    }
+    void expectSurface(const Surface& expected, const char* when) const {
+        const Surface now = surface();
+        EXPECT_TRUE(now.shown == expected.shown) << when << ": the surface differs";
+        EXPECT_TRUE(now.background == expected.background) << when << ": the background differs";
+        EXPECT_TRUE(now.data == expected.data) << when << ": the data differ";
+    }
+
+    // The keys go to whatever has the focus.
+    void keys(Qt::KeyboardModifiers modifiers, Qt::Key key) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+    }
+    void undo() { keys(Qt::ControlModifier, Qt::Key_Z); }
+    void redo() { keys(Qt::ControlModifier, Qt::Key_Y); }
+    void redoShift() { keys(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z); }
+
+    void focus(const char* name) {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w) << name;
+    }
+
+    void inkAndFigure() {
+        click("Command3");
+        pointer->stroke({{60, 500}, {200, 560}, {300, 480}});
+        click("Command4");
+        pointer->click({600, 300});
+        click("Command7");
+        pointer->click({775, 325});
+        click("Command9");
+        pointer->click({525, 75});
+        click("Command10");  // the pen is still on
+        pointer->stroke({{700, 600}, {900, 500}});
+    }
+};
+
+struct Case {
+    const char* action;
+    const char* focused;
+    std::function<void()> act;
+};
+
+TEST_F(Undo, StrokeClearAndResetComeBackPixelForPixel) {
+    const std::vector<Case> cases = {
+        {"a stroke", "Command6",
+         [this] {
+             pointer->stroke({{100, 100}, {400, 300}, {450, 100}});
+         }},
+        {"a right-press clear", "gamen",
+         [this] {
+             pointer->press({20, 20}, Qt::RightButton);
+             pointer->release({20, 20}, Qt::RightButton);
+         }},
+        {"初期画面", "Check1_2", [this] { click("Command1"); }},
+    };
+    inkAndFigure();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        const Surface before = surface();
+        c.act();
+        const Surface after = surface();
+        ASSERT_FALSE(after.shown == before.shown) << "the case changes nothing";
+        focus(c.focused);
+
+        undo();
+        expectSurface(before, "undone");
+        redo();
+        expectSurface(after, "redone");
+        undo();
+        redoShift();
+        expectSurface(after, "redone with Ctrl+Shift+Z");
+    }
+}
+
+TEST_F(Undo, TheControlsFollowTheUndoneData) {
+    click("Command3");
+    ASSERT_TRUE(form->findChild<QRadioButton*>("Option1_0")->isEnabled());
+    focus("Command3");
+    undo();
+    EXPECT_FALSE(form->findChild<QRadioButton*>("Option1_0")->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton*>("Command3")->font().bold());
+    EXPECT_TRUE(form->findChild<QRadioButton*>("Option2_0")->isChecked());
+    redo();
+    EXPECT_TRUE(form->findChild<QRadioButton*>("Option1_0")->isChecked());
+    EXPECT_TRUE(form->findChild<QPushButton*>("Command3")->font().bold());
+}
+
+TEST_F(Undo, CtrlZWhileTheLeftButtonIsHeldDoesNothing) {
+    click("Command3");
+    const Surface beforeStroke = surface();
+    focus("gamen");
+    pointer->press({100, 100});
+    pointer->moveTo({200, 150});
+    const Surface midStroke = surface();
+    undo();
+    redo();
+    expectSurface(midStroke, "keys while held");
+    pointer->moveTo({300, 150});
+    pointer->release({300, 150});
+
+    // The stroke was not cut in two: it goes as a whole.
+    undo();
+    expectSurface(beforeStroke, "undone after the release");
+}
+
+// In a scaled window the ink is kept at the design's resolution and at the shown one: undo and
+// redo bring both back exactly.
+TEST_F(Undo, InAScaledWindowBothRastersOfTheInkComeBack) {
+    form->resize(ui::designSizeAt(1.5));
+    QApplication::processEvents();
+    ASSERT_EQ(form->gamen()->scale(), 1.5);
+    click("Command3");
+    pointer->stroke({QPointF(100, 500) * 1.5, QPointF(300, 420) * 1.5});
+    const QImage designBefore = form->gamen()->inkImage();
+    const QImage shownBefore = form->gamen()->shownInkImage();
+    pointer->stroke({QPointF(150, 400) * 1.5, QPointF(400, 300) * 1.5});
+    const QImage designAfter = form->gamen()->inkImage();
+    const QImage shownAfter = form->gamen()->shownInkImage();
+    ASSERT_FALSE(shownAfter == shownBefore);
+    focus("gamen");
+
+    undo();
+    EXPECT_TRUE(form->gamen()->inkImage() == designBefore);
+    EXPECT_TRUE(form->gamen()->shownInkImage() == shownBefore);
+    redo();
+    EXPECT_TRUE(form->gamen()->inkImage() == designAfter);
+    EXPECT_TRUE(form->gamen()->shownInkImage() == shownAfter);
+}
+
+// A stroke drawn before the window was scaled has no record at the shown resolution: its undo
+// there is drawn from the design's raster.
+TEST_F(Undo, AStrokeDrawnBeforeScalingIsUndoneOnTheScaledRasterToo) {
+    click("Command3");
+    pointer->stroke({{100, 500}, {300, 420}});
+    const QImage blankDesign = [this] {
+        focus("gamen");
+        undo();
+        const QImage blank = form->gamen()->inkImage();
+        redo();
+        return blank;
+    }();
+    form->resize(ui::designSizeAt(1.5));
+    QApplication::processEvents();
+    ASSERT_EQ(form->gamen()->scale(), 1.5);
+    QImage shown = form->gamen()->shownInkImage();
+    ASSERT_NE(shown.pixel(QPoint(200, 460) * 1.5 * shown.devicePixelRatio()), qRgb(255, 255, 255));
+
+    undo();
+    EXPECT_TRUE(form->gamen()->inkImage() == blankDesign);
+    shown = form->gamen()->shownInkImage();
+    QImage white(shown.size(), shown.format());
+    white.fill(Qt::white);
+    EXPECT_TRUE(shown == white) << "the stroke stays on the screen";
+    redo();
+    shown = form->gamen()->shownInkImage();
+    EXPECT_NE(shown.pixel(QPoint(200, 460) * 1.5 * shown.devicePixelRatio()), qRgb(255, 255, 255));
+}
+
+}  // namespace
