@@ -14,11 +14,12 @@ int main(int argc, char** argv) {
     RecordingPlatform platform;
     Worksheet ws{platform, kToolClickHandlers};
     form1Load(ws);
+    History history(ws, kPointerRouting);
     EventGenerator generator(20261221);
     long breaches = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        breaches += deliverAndCheck(ws, platform, generator.next(ws)) ? 1 : 0;
+        breaches += deliverAndCheck(ws, history, platform, generator.next(ws)) ? 1 : 0;
         // The recording platform keeps every call; the stream's rate is not about that list.
         if (platform.calls.size() > 4096) {
             platform.calls.clear();

@@ -13,29 +13,16 @@
 
 #include "bridge/exact_dump.h"
 #include "construction/pointer_routing.h"
+#include "support/recording_platform.h"
 #include "tools/click_handlers.h"
 #include "ui/form1_layout.h"
+#include "worksheet/history.h"
 #include "worksheet/startup.h"
 
 namespace {
 
 namespace ws = worksheet;
 namespace layout = ui::layout;
-
-class SilentPlatform : public ws::Platform {
-  public:
-    void setDrawWidth(int) override {}
-    void drawSegment(float, float, float, float, ws::Rgb) override {}
-    void clearSurface() override {}
-    void keepPictureAsBackground() override {}
-    void showErrorMessage(std::string_view, std::string_view) override {}
-    std::string inputBox(std::string_view, std::string_view) override { return {}; }
-    bool hasDefaultPrinter() override { return true; }
-    void setPrinterOrientation(int) override {}
-    bool printWindow() override { return true; }
-    bool endPrintJob() override { return true; }
-    void endProgram() override {}
-};
 
 template <typename Row, std::size_t N>
 const Row* rowNamed(const Row (&rows)[N], const std::string& name) {
@@ -53,30 +40,38 @@ float coordinate(const std::string& text) {
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
 }
 
-bool deliver(ws::Worksheet& w, const std::string& line) {
+bool deliver(ws::History& history, const std::string& line) {
     std::istringstream in(line);
     std::string what;
     in >> what;
+    if (what == "undo") {
+        history.undo();
+        return true;
+    }
+    if (what == "redo") {
+        history.redo();
+        return true;
+    }
     if (what == "click" || what == "option" || what == "check") {
         std::string name;
         in >> name;
         if (what == "click") {
             const auto* row = rowNamed(layout::kCommandButtons, name);
             if (row != nullptr) {
-                row->click(w);
+                history.click(row->click);
             }
             return row != nullptr;
         }
         if (what == "option") {
             const auto* row = rowNamed(layout::kOptionButtons, name);
             if (row != nullptr) {
-                ws::pupilClicksOption(w, row->id);
+                history.pupilClicksOption(row->id);
             }
             return row != nullptr;
         }
         const auto* row = rowNamed(layout::kCheckBoxes, name);
         if (row != nullptr) {
-            ws::pupilClicksCheck1(w, row->index);
+            history.pupilClicksCheck1(row->index);
         }
         return row != nullptr;
     }
@@ -86,11 +81,11 @@ bool deliver(ws::Worksheet& w, const std::string& line) {
         return false;
     }
     if (what == "down") {
-        ws::gamenMouseDown(w, button, shift, coordinate(x), coordinate(y));
+        history.gamenMouseDown(button, shift, coordinate(x), coordinate(y));
     } else if (what == "move") {
-        ws::gamenMouseMove(w, button, shift, coordinate(x), coordinate(y));
+        history.gamenMouseMove(button, shift, coordinate(x), coordinate(y));
     } else if (what == "up") {
-        ws::gamenMouseUp(w, button, shift, coordinate(x), coordinate(y));
+        history.gamenMouseUp(button, shift, coordinate(x), coordinate(y));
     } else {
         return false;
     }
@@ -109,9 +104,10 @@ int main(int argc, char** argv) {
         std::cerr << "cannot read " << argv[1] << "\n";
         return 2;
     }
-    SilentPlatform platform;
+    ws::testing::RecordingPlatform platform;
     ws::Worksheet w(platform, ws::kToolClickHandlers);
     ws::form1Load(w);
+    ws::History history(w, ws::kPointerRouting);
     std::cout << "== load\n" << web::exactDump(w);
     std::string line;
     while (std::getline(script, line)) {
@@ -121,7 +117,7 @@ int main(int argc, char** argv) {
             continue;
         }
         line = line.substr(start);
-        if (!deliver(w, line)) {
+        if (!deliver(history, line)) {
             std::cerr << "unknown event: " << line << "\n";
             return 2;
         }

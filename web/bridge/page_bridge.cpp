@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 
+#include <optional>
+
 #include "construction/pointer_routing.h"
 #include "exact_dump.h"
 #include "json_writer.h"
 #include "tools/click_handlers.h"
 #include "ui/form1_layout.h"
 #include "web_platform.h"
+#include "worksheet/history.h"
 #include "worksheet/scene.h"
 
 namespace {
@@ -21,10 +24,12 @@ namespace ws = worksheet;
 namespace layout = ui::layout;
 
 // The page's one worksheet, as the desktop program has one per window.
+// The pupil's input goes through its history, as in the desktop window.
 struct Page {
     Page() { platform.attachScene(worksheet.scene); }
     web::WebPlatform platform;
     ws::Worksheet worksheet{platform, ws::kToolClickHandlers};
+    std::optional<ws::History> history;  // from the end of the load event on
 };
 
 std::unique_ptr<Page>& page() {
@@ -96,6 +101,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void wsStart() {
     page() = std::make_unique<Page>();
     ws::form1Load(page()->worksheet);
+    page()->history.emplace(page()->worksheet, ws::kPointerRouting);
 }
 
 // The window's design (needs no worksheet): client area, surface, colours, fonts, every control's
@@ -247,38 +253,47 @@ EMSCRIPTEN_KEEPALIVE const char* wsScene() {
 // The click of the command button in this row of the layout. A click may wait for a box.
 EMSCRIPTEN_KEEPALIVE void wsCommandClick(int row) {
     if (validRow(row, layout::kCommandButtons)) {
-        layout::kCommandButtons[row].click(page()->worksheet);
+        page()->history->click(layout::kCommandButtons[row].click);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void wsOptionClick(int row) {
     if (validRow(row, layout::kOptionButtons)) {
-        ws::pupilClicksOption(page()->worksheet, layout::kOptionButtons[row].id);
+        page()->history->pupilClicksOption(layout::kOptionButtons[row].id);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void wsCheckClick(int row) {
     if (validRow(row, layout::kCheckBoxes)) {
-        ws::pupilClicksCheck1(page()->worksheet, layout::kCheckBoxes[row].index);
+        page()->history->pupilClicksCheck1(layout::kCheckBoxes[row].index);
     }
 }
 
 // kind: 0 down, 1 move, 2 up; buttons and shift as the core takes them; surface pixels.
 EMSCRIPTEN_KEEPALIVE void wsPointer(int kind, int buttons, int shift, float x, float y) {
-    ws::Worksheet& w = page()->worksheet;
+    ws::History& h = *page()->history;
     switch (kind) {
         case 0:
-            ws::gamenMouseDown(w, buttons, shift, x, y);
+            h.gamenMouseDown(buttons, shift, x, y);
             break;
         case 1:
-            ws::gamenMouseMove(w, buttons, shift, x, y);
+            h.gamenMouseMove(buttons, shift, x, y);
             break;
         case 2:
-            ws::gamenMouseUp(w, buttons, shift, x, y);
+            h.gamenMouseUp(buttons, shift, x, y);
             break;
         default:
             break;
     }
+}
+
+// Ctrl+Z and Ctrl+Y: whether anything was undone or redone.
+EMSCRIPTEN_KEEPALIVE int wsUndo() {
+    return page()->history->undo() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int wsRedo() {
+    return page()->history->redo() ? 1 : 0;
 }
 
 // Every value of the worksheet, exactly, for comparing with the desktop program's core.

@@ -38,6 +38,18 @@ EM_ASYNC_JS(int, js_print_window, (const char* name, int nameLength, int nameSho
 EM_JS(void, js_end_program, (), {
     Module.shell.endProgram();
 });
+// A record's id and size cross as doubles: ids count up from 1 and stay far below 2^53.
+EM_JS(double, js_mark_ink, (double* bytes), {
+    const record = Module.shell.markInk();
+    HEAPF64[bytes >> 3] = record.bytes;
+    return record.id;
+});
+EM_JS(void, js_exchange_ink, (double id), {
+    Module.shell.exchangeInk(id);
+});
+EM_JS(void, js_forget_ink, (double id), {
+    Module.shell.forgetInk(id);
+});
 // clang-format on
 
 namespace web {
@@ -94,6 +106,20 @@ bool WebPlatform::printWindow() {
 
 void WebPlatform::endProgram() {
     js_end_program();
+}
+
+worksheet::Platform::InkRecord WebPlatform::markInk() {
+    double bytes = 0;
+    const double id = js_mark_ink(&bytes);
+    return {static_cast<std::uint64_t>(id), static_cast<std::size_t>(bytes)};
+}
+
+void WebPlatform::exchangeInk(std::uint64_t id) {
+    js_exchange_ink(static_cast<double>(id));
+}
+
+void WebPlatform::forgetInk(std::uint64_t id) {
+    js_forget_ink(static_cast<double>(id));
 }
 
 }  // namespace web

@@ -30,6 +30,10 @@ class WebPlatform : public worksheet::Platform {
 
     void endProgram() override;
 
+    InkRecord markInk() override;
+    void exchangeInk(std::uint64_t id) override;
+    void forgetInk(std::uint64_t id) override;
+
   private:
     const worksheet::Scene* scene_ = nullptr;
 };

@@ -38,6 +38,9 @@ const shell = {
   endProgram() {
     ended = true;
   },
+  markInk: () => surface.markInk(),
+  exchangeInk: (id) => surface.exchangeInk(id),
+  forgetInk: (id) => surface.forgetInk(id),
 };
 
 const core = await createWorksheetModule({shell});
@@ -103,6 +106,25 @@ function pointer(kind, button, shift, x, y) {
     afterHandler();
   }
 }
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo (⌘ on an iPad's or a Mac's keyboard), wherever
+// the focus is; a box's text field keeps its own.
+function undo() {
+  if (busy || ended) return;
+  if (core.ccall('wsUndo', 'number', [], [])) showAll();
+}
+function redo() {
+  if (busy || ended) return;
+  if (core.ccall('wsRedo', 'number', [], [])) showAll();
+}
+document.addEventListener('keydown', (e) => {
+  if (!(e.ctrlKey || e.metaKey) || e.altKey || busy || ended) return;
+  const key = e.key.toLowerCase();
+  if (key === 'z' && !e.shiftKey) undo();
+  else if (key === 'y' || (key === 'z' && e.shiftKey)) redo();
+  else return;
+  e.preventDefault();
+});
 
 function start() {
   ended = false;
@@ -248,13 +270,18 @@ const rowOf = (rows, name) => {
   if (i < 0) throw new Error(`no control ${name}`);
   return i;
 };
+// While a handler waits for a box, the core cannot be asked anything.
+const whenIdle = (read) => () => {
+  if (busy) throw new Error('the worksheet waits for a box');
+  return read();
+};
 window.worksheetPage = {
-  exactDump: () => core.UTF8ToString(core.ccall('wsExactDump', 'number', [], [])),
-  scene: () => json('wsScene'),
-  controls: () => json('wsControls'),
+  exactDump: whenIdle(() => core.UTF8ToString(core.ccall('wsExactDump', 'number', [], []))),
+  scene: whenIdle(() => json('wsScene')),
+  controls: whenIdle(() => json('wsControls')),
   layout,
   // One event per line: "click Command4", "option Option1_3", "check Check1_0",
-  // "down|move|up BUTTON SHIFT X Y"; "#" starts a comment. Gives the exact values after the
+  // "down|move|up BUTTON SHIFT X Y", "undo", "redo"; "#" starts a comment. Gives the exact values after the
   // load event and after every event, as the desktop core's replay prints them.
   async replay(script) {
     let out = `== load\n${this.exactDump()}`;
@@ -262,7 +289,9 @@ window.worksheetPage = {
       const line = raw.replace(/#.*/, '').trim();
       if (line === '') continue;
       const [what, ...args] = line.split(/\s+/);
-      if (what === 'click') await commandClick(rowOf(layout.commands, args[0]));
+      if (what === 'undo') undo();
+      else if (what === 'redo') redo();
+      else if (what === 'click') await commandClick(rowOf(layout.commands, args[0]));
       else if (what === 'option') optionClick(rowOf(layout.options, args[0]));
       else if (what === 'check') checkClick(rowOf(layout.checks, args[0]));
       else {

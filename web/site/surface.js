@@ -3,6 +3,8 @@
 // figure cost more than the rest of the frame), the other objects of the scene on a third, all
 // at the device's resolution.
 
+import {InkHistory} from './ink_history.js';
+
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
 // Beyond four device pixels per surface pixel the ink would cost more memory than it shows.
 const kMaxInkScale = 4;
@@ -25,6 +27,7 @@ export class Surface {
     this.shown = null;
     this.labelFont = 'bold 29px "Worksheet Mincho", serif';
     this.labelSizes = new Map();
+    this.inkHistory = new InkHistory(this);
   }
 
   // Device pixels per surface pixel. The objects are drawn again at the new resolution. The ink
@@ -37,7 +40,7 @@ export class Surface {
     const inkScale = Math.min(kMaxInkScale, Math.max(this.inkScale, scale, 1));
     if (inkScale !== this.inkScale) {
       const [w, h] = size(inkScale);
-      for (const canvas of [this.ink, this.background]) {
+      const resampled = (canvas) => {
         const old = this.inkScale ? this.copyOf(canvas) : null;
         canvas.width = w;
         canvas.height = h;
@@ -45,7 +48,11 @@ export class Surface {
         ctx.fillStyle = '#fff';
         ctx.fillRect(0, 0, w, h);
         if (old) ctx.drawImage(old, 0, 0, w, h);
-      }
+        return canvas;
+      };
+      resampled(this.ink);
+      resampled(this.background);
+      this.inkHistory.resampled(resampled);
       this.inkScale = inkScale;
       this.inkContext = this.ink.getContext('2d');
       this.inkContext.setTransform(inkScale, 0, 0, inkScale, 0, 0);
@@ -71,9 +78,12 @@ export class Surface {
 
   // The platform's ink operations.
   setDrawWidth(pixels) {
+    if (pixels !== this.drawWidth) this.inkHistory.beforeWidthChange(this.drawWidth);
     this.drawWidth = pixels;
   }
   drawSegment(x1, y1, x2, y2, r, g, b) {
+    const m = this.drawWidth / 2 + 2;  // the pen's half width and the antialiasing
+    this.inkHistory.beforePainting(Math.min(x1, x2) - m, Math.min(y1, y2) - m, Math.max(x1, x2) + m, Math.max(y1, y2) + m);
     const ctx = this.inkContext;
     ctx.strokeStyle = `rgb(${r},${g},${b})`;
     ctx.lineWidth = this.drawWidth;
@@ -85,13 +95,26 @@ export class Surface {
     ctx.stroke();
   }
   clearSurface() {
+    this.inkHistory.beforePainting(0, 0, this.width, this.height);
     this.copyRaster(this.background, this.ink);
   }
   keepPictureAsBackground() {
+    this.inkHistory.beforeBackgroundChange(this.background);
     this.copyRaster(this.ink, this.background);
   }
-  // A fresh worksheet: plain white ink and background.
+  // The ink's part of undo (ink_history.js).
+  markInk() {
+    return this.inkHistory.mark();
+  }
+  exchangeInk(id) {
+    this.inkHistory.exchange(id);
+  }
+  forgetInk(id) {
+    this.inkHistory.forget(id);
+  }
+  // A fresh worksheet: plain white ink and background, and nothing to undo.
   wipe() {
+    this.inkHistory = new InkHistory(this);
     for (const canvas of [this.ink, this.background]) {
       const ctx = canvas.getContext('2d');
       ctx.save();
@@ -100,6 +123,15 @@ export class Surface {
       ctx.fillRect(0, 0, canvas.width, canvas.height);
       ctx.restore();
     }
+  }
+  // As copyRaster, for a picture kept at another resolution.
+  copyRasterScaled(from, to) {
+    const ctx = to.getContext('2d');
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalCompositeOperation = 'copy';
+    ctx.drawImage(from, 0, 0, to.width, to.height);
+    ctx.restore();
   }
   copyRaster(from, to) {
     const ctx = to.getContext('2d');

@@ -39,6 +39,9 @@ class TextPlatform : public ws::Platform {
     bool printWindow() override { return false; }
     bool endPrintJob() override { return false; }
     void endProgram() override {}
+    InkRecord markInk() override { return {}; }
+    void exchangeInk(std::uint64_t) override {}
+    void forgetInk(std::uint64_t) override {}
 };
 
 void controls(std::vector<std::string>& out, const ws::Controls& c) {
