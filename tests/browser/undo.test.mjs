@@ -60,7 +60,9 @@ test('in the name box, Ctrl+Z is the field\'s', async () => {
   await click(page, 'Command4');
   await click(page, 'Command6');
   await page.waitForSelector('#inputBox[open]');
+  await page.keyboard.type('abc');
   await keys(page, 'Control', 'z');
+  assert.notEqual(await page.$eval('#inputBoxText', (f) => f.value), 'abc', 'the typing undone');
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !document.querySelector('dialog[open]'));
   assert.equal(field(await state(page), 'state.stage'), '1', 'the worksheet untouched');
