@@ -45,6 +45,13 @@ constexpr Pair twoProduct(double a, double b) {
     return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 }
 
+// a * b exactly, for b of at most 26 significant bits (its own halves are b and 0).
+constexpr Pair twoProductByShort(double a, double b) {
+    const double p = a * b;
+    const Pair x = split(a);
+    return {p, (x.hi * b - p) + x.lo * b};
+}
+
 // k * b exactly, for an integer |k| < 2^26 (its own halves are k and 0) and b given as its
 // halves.
 constexpr Pair twoProductOfInteger(double k, Pair bHalves) {
@@ -144,14 +151,14 @@ ArcTangentSplit splitArcTangent(double ax, bool inverted) {
         const int j = nearestGridPoint(ax);
         const double c = static_cast<double>(j) / kGridSteps;
         // ax - c is exact: both are multiples of ulp(ax) when j > 0, and c is 0 otherwise.
-        const Pair p = twoProduct(ax, c);
+        const Pair p = twoProductByShort(ax, c);  // c has at most 7 bits
         const Pair one = fastTwoSum(1, p.hi);
         return {j, divide({ax - c, 0}, fastTwoSum(one.hi, one.lo + p.lo))};
     }
     const int j = nearestGridPoint(1 / ax);
     const double c = static_cast<double>(j) / kGridSteps;
     // 1 - p.hi is exact: p.hi lies within a factor 2 of 1 when j > 0, and is 0 otherwise.
-    const Pair p = twoProduct(c, ax);
+    const Pair p = twoProductByShort(ax, c);
     return {j, divide(twoSum(1 - p.hi, -p.lo), twoSum(ax, c))};
 }
 
