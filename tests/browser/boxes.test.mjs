@@ -94,3 +94,19 @@ test('② without P shows the message box until OK', async () => {
   await page.waitForFunction(() => !document.querySelector('dialog[open]'));
   assert.deepEqual(page.errors, []);
 });
+
+test('Ctrl+P is 印刷, and every print hands its page over, so the next one prints too', async () => {
+  const page = await openCountingPrints(env);
+  for (const [n, name] of [[1, 'はなこ'], [2, 'たろう']]) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('p');
+    await page.keyboard.up('Control');
+    await page.waitForSelector('#inputBox[open]');
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((count) => window.prints === count, {}, n);
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+    assert.equal((await scene(page)).Label7.caption, `名前：${name}`);
+  }
+  assert.deepEqual(page.errors, []);
+});
