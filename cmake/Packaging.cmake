@@ -58,9 +58,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # appear in no ELF dependency of the program.
 #   qt6-qpa-plugins        the window-system plugins beyond xcb, which libqt6gui6 only recommends
 #   fonts-ipafont-*        the faces that stand in for "ＭＳ Ｐゴシック" and "ＭＳ Ｐ明朝"
-#   libcups2               the printers that QPrinter sees (through Qt's CUPS print plugin)
+#   libcups2               the client library through which the print jobs reach the server
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6core6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6widgets6 (>= 6.2), libqt6printsupport6 (>= 6.2), qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, libcups2")
+  "libqt6core6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6widgets6 (>= 6.2), qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho, libcups2")
 # Adds the exact library versions of the build machine (libc6, libstdc++6, Qt) where
 # dpkg-shlibdeps is installed; without it the list above stands alone.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,6 +1,6 @@
 #include "geometry.h"
 
-#include <cmath>
+#include "trigonometry.h"
 
 namespace worksheet {
 
@@ -8,7 +8,7 @@ namespace {
 
 // Shared by both overloads of polarAngle once the guard has run; dx is never 0 here.
 double angleOfDifference(double dx, double dy) {
-    double a = radiansToDegrees(std::atan(-dy / dx));
+    double a = radiansToDegrees(arcTangent(-dy / dx));
     if (dx < 0) {
         a += 180;
     }
@@ -44,7 +44,7 @@ double dragAngle(const Circle& c, double x, double y) {
     if (dx == 0) {
         return dy > 0 ? 270 : 90;
     }
-    const double a = radiansToDegrees(std::atan(-dy / dx));
+    const double a = radiansToDegrees(arcTangent(-dy / dx));
     if (dx < 0) {
         return a + 180;
     }
@@ -55,8 +55,8 @@ double dragAngle(const Circle& c, double x, double y) {
 }
 
 Heading heading(double t) {
-    const double r = degreesToRadians(t);
-    return {std::cos(r), std::sin(r)};
+    const SineCosine sc = sineAndCosine(degreesToRadians(t));
+    return {sc.cos, sc.sin};
 }
 
 Point pointOnCircle(const Circle& c, double t, double d) {

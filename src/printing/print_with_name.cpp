@@ -2,32 +2,110 @@
 
 #include <string>
 
+#include "pdf_file_name.h"
+
 namespace worksheet {
+
+namespace {
+
+// Steps 3 to 5 of a print: the name in the label, the ink kept as the background, and the
+// window's page made in landscape, with the name on it.
+void labelAndMakePage(Worksheet& ws, const std::string& name) {
+    ws.scene.Label7.caption = std::string(kNamePrefix) + name;
+    ws.platform.keepPictureAsBackground();
+    ws.platform.makePage(kLandscape);
+}
+
+std::string_view saveFailureMessage(PdfWrite result) {
+    switch (result) {
+        case PdfWrite::folderNotWritable:
+            return kFolderNotWritableMessage;
+        case PdfWrite::diskFull:
+            return kDiskFullMessage;
+        case PdfWrite::cannotCreate:
+            return kCannotCreateMessage;
+        case PdfWrite::saved:
+        case PdfWrite::failed:
+            break;
+    }
+    return kSaveFailedMessage;
+}
+
+// Saves the page made last under a name the pupil chooses; after a failure the pupil is told
+// why and may choose another place, until the file is saved or the choice cancelled.
+void savePage(Worksheet& ws) {
+    Platform& platform = ws.platform;
+    // The label holds the name of the page made last.
+    const std::string name = ws.scene.Label7.caption.str().substr(kNamePrefix.size());
+    for (;;) {
+        const std::string path = platform.choosePdfPath(pdfFileName(name), kSavePdfTitle);
+        if (path.empty()) {
+            return;
+        }
+        const PdfWrite result = platform.writePdf(path);
+        if (result == PdfWrite::saved) {
+            return;
+        }
+        platform.showErrorMessage(saveFailureMessage(result), kSavePdfTitle);
+    }
+}
+
+}  // namespace
 
 void command6Click(Worksheet& ws) {
     Platform& platform = ws.platform;
-    // Asked before the name, so that a pupil without a printer neither types in vain nor
-    // finds the surface's ink fixed for a page that never came out.
-    if (!platform.hasDefaultPrinter()) {
-        platform.showErrorMessage(kNoPrinterMessage, kPrintTitle);
+    if (ws.pageOnItsWay) {
+        platform.showErrorMessage(kStillSendingMessage, kPrintTitle);
         return;
     }
+    // The server is asked for the printer while the pupil types, so that a slow one costs
+    // no time and a silent one is known by the time the name is in.
+    platform.startPrintJob();
+    const std::string name = platform.inputBox(kNamePrompt, kPrintTitle);
+    if (name.empty()) {
+        platform.dropPrintJob();
+        return;
+    }
+    labelAndMakePage(ws, name);
+    ws.pageOnItsWay = true;
+    platform.sendPage();
+}
 
+void pageSendFinished(Worksheet& ws, PrintOutcome outcome) {
+    ws.pageOnItsWay = false;
+    std::string_view reason;
+    switch (outcome) {
+        case PrintOutcome::printed:
+            return;
+        case PrintOutcome::noPrinter:
+            reason = kNoPrinterMessage;
+            break;
+        case PrintOutcome::noAnswer:
+            reason = kNoAnswerMessage;
+            break;
+        case PrintOutcome::refused:
+            reason = kRefusedMessage;
+            break;
+    }
+    const std::string text = std::string(reason) + std::string(kPdfOfferMessage);
+    if (ws.platform.askSaveOrClose(text, kPrintTitle, kSavePdfButton, kCloseButton)) {
+        savePage(ws);
+    }
+}
+
+void savePdfWithName(Worksheet& ws) {
+    Platform& platform = ws.platform;
+    // The page made for the job on its way is the one its failure offers to save.
+    if (ws.pageOnItsWay) {
+        platform.showErrorMessage(kStillSendingMessage, kPrintTitle);
+        return;
+    }
     const std::string name = platform.inputBox(kNamePrompt, kPrintTitle);
     if (name.empty()) {
         return;
     }
-
-    ws.scene.Label7.caption = std::string(kNamePrefix) + name;
-    platform.keepPictureAsBackground();
-    platform.setPrinterOrientation(kLandscape);
-    // The job is ended even when the page could not be put on it, so that nothing is left
-    // half open. The name and the kept ink stay as they are: pressing "印刷" again retries.
-    const bool printed = platform.printWindow();
-    const bool sent = platform.endPrintJob();
-    if (!printed || !sent) {
-        platform.showErrorMessage(kPrintFailedMessage, kPrintTitle);
-    }
+    labelAndMakePage(ws, name);
+    savePage(ws);
 }
 
 }  // namespace worksheet

@@ -9,6 +9,7 @@
 
 #include "construction/pointer_routing.h"
 #include "gamen_surface.h"
+#include "print_hooks.h"
 #include "return_presses_button.h"
 #include "tools/click_handlers.h"
 #include "undo_keys.h"
@@ -85,6 +86,7 @@ Form1::Form1(QWidget* parent)
     buildControls();
     setTabOrderOfLayout();
     connectHandlers();
+    connectPrinting(*this);
     installEventFilter(new ReturnPressesButton(this));
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
             [this] { toggleFullScreen(*this); });

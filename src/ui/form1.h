@@ -33,6 +33,7 @@ class Form1 : public QWidget {
 
     worksheet::Worksheet& worksheet() { return worksheet_; }
     GamenSurface* gamen() const { return gamen_; }
+    PrintJobs& printJobs() { return platform_.printJobs(); }
     worksheet::History& history() { return *history_; }
 
     // Ctrl+Z and Ctrl+Y; both refresh the window when they changed something.

@@ -1,11 +1,18 @@
 #include "qt_platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
 
 #include "form1.h"
 #include "gamen_surface.h"
+#include "page_document.h"
+#include "pdf_file.h"
 
 namespace ui {
 
@@ -54,24 +61,58 @@ std::string QtPlatform::inputBox(std::string_view prompt, std::string_view title
     return dialog.textValue().toStdString();
 }
 
-bool QtPlatform::hasDefaultPrinter() {
-    return printer_.available();
+void QtPlatform::startPrintJob() {
+    printJobs_.start();
 }
 
-void QtPlatform::setPrinterOrientation(int orientation) {
-    printer_.setOrientation(orientation);
+void QtPlatform::dropPrintJob() {
+    printJobs_.drop();
 }
 
-bool QtPlatform::printWindow() {
+void QtPlatform::makePage(int orientation) {
     // On the screen the name label is white on white; on paper the name must be legible.
     surface_->setPrintAppearance(true);
-    const bool printed = printer_.print(window_);
+    page_ = makePageDocument(window_, orientation == worksheet::kPortrait ? QPageLayout::Portrait
+                                                                          : QPageLayout::Landscape);
     surface_->setPrintAppearance(false);
-    return printed;
 }
 
-bool QtPlatform::endPrintJob() {
-    return printer_.endJob();
+void QtPlatform::sendPage() {
+    const QString title = window_.windowTitle();
+    printJobs_.send(page_, title.isEmpty() ? QCoreApplication::applicationName() : title);
+}
+
+bool QtPlatform::askSaveOrClose(std::string_view text, std::string_view title,
+                                std::string_view saveButton, std::string_view closeButton) {
+    QMessageBox box(QMessageBox::Critical, fromUtf8(title), fromUtf8(text), QMessageBox::NoButton,
+                    &window_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* save = box.addButton(fromUtf8(saveButton), QMessageBox::AcceptRole);
+    QPushButton* close = box.addButton(fromUtf8(closeButton), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(close);
+    box.exec();
+    return box.clickedButton() == save;
+}
+
+std::string QtPlatform::choosePdfPath(std::string_view proposedFileName, std::string_view title) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents
+                                                                       : QDir::homePath());
+    QFileDialog dialog(&window_, fromUtf8(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(folder.filePath(fromUtf8(proposedFileName)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+worksheet::PdfWrite QtPlatform::writePdf(const std::string& path) {
+    return writeFileWhole(path, page_);
 }
 
 void QtPlatform::endProgram() {

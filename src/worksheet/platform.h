@@ -9,6 +9,23 @@
 
 namespace worksheet {
 
+// How a page on its way to the printer ended.
+enum class PrintOutcome {
+    printed,    // the server took the page
+    noPrinter,  // no default printer, or no print server to ask
+    noAnswer,   // the server did not answer in time
+    refused,    // the server refused the job, or the job ended in an error
+};
+
+// How writing the PDF file ended.
+enum class PdfWrite {
+    saved,
+    folderNotWritable,
+    diskFull,
+    cannotCreate,  // no file of that name can be made there
+    failed,        // any other error of the file system
+};
+
 // The operations of the outside world that the worksheet's data cannot express.
 // The window implements them with Qt; the tests with a recording fake.
 class Platform {
@@ -26,12 +43,25 @@ class Platform {
     virtual void showErrorMessage(std::string_view text, std::string_view title) = 0;
     virtual std::string inputBox(std::string_view prompt, std::string_view title) = 0;
 
-    // The system's default printer. The calls after hasDefaultPrinter() report whether they
-    // worked, so that a page that was not printed is never taken for printed.
-    virtual bool hasDefaultPrinter() = 0;
-    virtual void setPrinterOrientation(int orientation) = 0;  // 1 portrait, 2 landscape
-    virtual bool printWindow() = 0;
-    virtual bool endPrintJob() = 0;
+    // Printing on the system's default printer, and the page as a PDF file. Everything that
+    // talks to the print server happens away from the window's thread, so that no server can
+    // hold up the window: a print job is started, handed its page, and its outcome comes back
+    // later on the window's thread through pageSendFinished() (printing/print_with_name.h).
+    virtual void startPrintJob() = 0;  // begins looking for the default printer at once
+    virtual void dropPrintJob() = 0;   // the job started last will get no page
+    // Makes the window's page, one page in the given orientation (1 portrait, 2 landscape),
+    // and keeps it: the same document goes to the printer and into the PDF file.
+    virtual void makePage(int orientation) = 0;
+    virtual void sendPage() = 0;  // hands the page made last to the job started last
+    // A box with the error icon and two buttons, the first the default; true for the first.
+    virtual bool askSaveOrClose(std::string_view text, std::string_view title,
+                                std::string_view saveButton, std::string_view closeButton) = 0;
+    // The pupil chooses where the PDF goes, starting from the proposed file name in the
+    // documents folder; "" when the choice is cancelled.
+    virtual std::string choosePdfPath(std::string_view proposedFileName,
+                                      std::string_view title) = 0;
+    // Writes the page made last to the path whole, or leaves no file there.
+    virtual PdfWrite writePdf(const std::string& path) = 0;
 
     virtual void endProgram() = 0;
 

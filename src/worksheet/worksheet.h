@@ -19,6 +19,10 @@ struct Worksheet {
     Controls controls;
     Platform& platform;
     const ClickHandlers clickHandlers;
+
+    // A page has gone to the print job and its outcome has not come back yet. Not part of the
+    // data that undo brings back: a page on its way stays on its way.
+    bool pageOnItsWay = false;
 };
 
 }  // namespace worksheet

@@ -212,11 +212,12 @@ const std::vector<Case>& cases() {
              s.platform.inputAnswers = {"山田　花子"};
              s.click(command6Click);
          }},
-        {"a print that failed", figureWithInkAndLines,
+        {"a print whose page did not come out", figureWithInkAndLines,
          [](Plain& s) {
              s.platform.inputAnswers = {"山田　花子"};
-             s.platform.printSucceeds = false;
+             s.platform.savePdfChosen = false;
              s.click(command6Click);
+             pageSendFinished(s.ws, PrintOutcome::noAnswer);
          }},
     };
     return table;
@@ -242,6 +243,27 @@ TEST(History, EachKindOfActionIsUndoneAndRedoneExactly) {
         ASSERT_TRUE(s.history->undo());
         EXPECT_EQ(s.everything(), before);
     }
+}
+
+// Whether a page is on its way to the printer is the print job's, not the pupil's: undo and
+// redo leave it as it is, so that "印刷" is refused exactly while a page is on its way.
+TEST(History, APageOnItsWayStaysOnItsWayThroughUndoAndRedo) {
+    Plain s;
+    withPenAndInk(s);
+    s.platform.inputAnswers = {"花子"};
+    s.click(command6Click);
+    ASSERT_TRUE(s.ws.pageOnItsWay);
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_TRUE(s.ws.pageOnItsWay);
+    EXPECT_EQ(s.ws.scene.Label7.caption, "");
+
+    pageSendFinished(s.ws, PrintOutcome::printed);
+    ASSERT_TRUE(s.history->redo());
+    EXPECT_FALSE(s.ws.pageOnItsWay);
+    s.platform.inputAnswers = {"次郎"};
+    s.click(command6Click);
+    EXPECT_EQ(s.ws.scene.Label7.caption, "名前：次郎");
+    EXPECT_TRUE(s.ws.pageOnItsWay);
 }
 
 TEST(History, NothingToUndoOrRedoChangesNothing) {
@@ -389,16 +411,18 @@ TEST(History, ChangesOutsideAnyGestureAreAnActionOfTheirOwn) {
 TEST(History, APrintChangesTheNameOnlyWhenItsCharactersDiffer) {
     Plain s;
     withPenAndInk(s);
-    s.platform.inputAnswers = {"山田　花子"};
-    s.click(command6Click);
+    const auto print = [&s](const char* name) {
+        s.platform.inputAnswers = {name};
+        s.click(command6Click);
+        pageSendFinished(s.ws, PrintOutcome::printed);
+    };
+    print("山田　花子");
     const std::size_t done = s.history->undoCount();
 
-    s.platform.inputAnswers = {"山田　花子"};
-    s.click(command6Click);
+    print("山田　花子");
     EXPECT_EQ(s.history->undoCount(), done) << "the same name over the same ink kept as an action";
 
-    s.platform.inputAnswers = {"山田　太郎"};  // as long, other characters
-    s.click(command6Click);
+    print("山田　太郎");  // as long, other characters
     EXPECT_EQ(s.history->undoCount(), done + 1);
     ASSERT_TRUE(s.history->undo());
     EXPECT_EQ(s.ws.scene.Label7.caption, "名前：山田　花子");
@@ -409,7 +433,7 @@ TEST(History, UndoWaitsWhileAPrintAsksAndPrints) {
     withPenAndInk(s);
     s.platform.inputAnswers = {"山田　花子"};
     bool undoneWhilePrinting = true;
-    s.platform.onPrintWindow = [&] { undoneWhilePrinting = s.history->undo(); };
+    s.platform.onMakePage = [&] { undoneWhilePrinting = s.history->undo(); };
     const Plain::Everything before = s.everything();
     s.click(command6Click);
     EXPECT_FALSE(undoneWhilePrinting);

@@ -15,6 +15,11 @@ namespace {
 using testing::RecordingPlatform;
 using testing::Segment;
 
+const std::string kAskNotPrinted = "askSaveOrClose 印刷 ";
+const std::string kSaveOrCloseButtons = " [PDFで保存…|閉じる]";
+const std::string kPdfOffer =
+    "\n\nページをPDFファイルに保存して提出できます。もう一度「印刷」を押すと、印刷をやり直します。";
+
 class PrintWithName : public ::testing::Test {
   protected:
     PrintWithName() {
@@ -26,56 +31,72 @@ class PrintWithName : public ::testing::Test {
         platform.drawSegment(x1, y1, x2, y2, kRed);
     }
 
-    // Prints under the given name; the calls of the start-up and earlier prints are dropped.
+    // Presses "印刷" and answers the name box; the calls of the start-up and earlier prints
+    // are dropped.
     void printAs(const std::string& name) {
         platform.calls.clear();
         platform.inputAnswers.push_back(name);
         command6Click(ws);
     }
 
+    // A print whose page comes back with the outcome.
+    void printAs(const std::string& name, PrintOutcome outcome) {
+        printAs(name);
+        pageSendFinished(ws, outcome);
+    }
+
     RecordingPlatform platform;
     Worksheet ws{platform, kToolClickHandlers};
 };
 
-TEST_F(PrintWithName, AsksForTheNameThenLabelsKeepsTheInkAndPrintsLandscape) {
+TEST_F(PrintWithName, AsksForTheNameThenLabelsKeepsTheInkAndSendsALandscapePage) {
     stroke(10, 10, 20, 20);
-    std::string labelWhilePrinting;
-    std::vector<Segment> backgroundWhilePrinting;
-    platform.onPrintWindow = [&] {
-        labelWhilePrinting = ws.scene.Label7.caption;
-        backgroundWhilePrinting = platform.background;
+    std::string labelOnThePage;
+    std::vector<Segment> backgroundOnThePage;
+    platform.onMakePage = [&] {
+        labelOnThePage = ws.scene.Label7.caption;
+        backgroundOnThePage = platform.background;
     };
 
     printAs("山田花子");
 
+    // The printer is looked for before the name box opens, while the pupil types.
     const std::vector<std::string> expected = {
-        "hasDefaultPrinter",       "inputBox 印刷", "keepPictureAsBackground",
-        "setPrinterOrientation 2", "printWindow",   "endPrintJob",
+        "startPrintJob", "inputBox 印刷", "keepPictureAsBackground", "makePage 2", "sendPage",
     };
     EXPECT_EQ(platform.calls, expected);
     EXPECT_EQ(platform.lastPrompt,
               "名前を入力してください。\r\r名前を入力しないと印刷できません。");
-    EXPECT_EQ(labelWhilePrinting, "名前：山田花子");
-    EXPECT_EQ(backgroundWhilePrinting, platform.picture);
+    EXPECT_EQ(labelOnThePage, "名前：山田花子");
+    EXPECT_EQ(backgroundOnThePage, platform.picture);
     EXPECT_EQ(ws.scene.Label7.caption, "名前：山田花子");
     EXPECT_TRUE(ws.scene.Label7.visible);
+    EXPECT_TRUE(ws.pageOnItsWay);
+
+    // A page that came out is not talked about.
+    platform.calls.clear();
+    pageSendFinished(ws, PrintOutcome::printed);
+    EXPECT_TRUE(platform.calls.empty());
+    EXPECT_FALSE(ws.pageOnItsWay);
 }
 
-TEST_F(PrintWithName, AnEmptyAnswerOrACancelPrintsNothingAndChangesNothing) {
+TEST_F(PrintWithName, AnEmptyAnswerOrACancelDropsTheJobAndChangesNothing) {
     stroke(10, 10, 20, 20);
     printAs("");  // the fake answers "" both for an empty field and for Cancel
 
-    const std::vector<std::string> expected = {"hasDefaultPrinter", "inputBox 印刷"};
+    const std::vector<std::string> expected = {"startPrintJob", "inputBox 印刷", "dropPrintJob"};
     EXPECT_EQ(platform.calls, expected);
     EXPECT_EQ(ws.scene.Label7.caption, "");
     EXPECT_TRUE(platform.background.empty());
+    EXPECT_FALSE(ws.pageOnItsWay);
 
     // Also after an earlier print: the label and the background of that print stay.
-    printAs("Ａ");
+    printAs("Ａ", PrintOutcome::printed);
     stroke(30, 30, 40, 40);
     const std::vector<Segment> keptBefore = platform.background;
     printAs("");
-    EXPECT_EQ(platform.count("printWindow"), 0);
+    EXPECT_EQ(platform.count("makePage"), 0);
+    EXPECT_EQ(platform.count("sendPage"), 0);
     EXPECT_EQ(ws.scene.Label7.caption, "名前：Ａ");
     EXPECT_EQ(platform.background, keptBefore);
 }
@@ -87,8 +108,8 @@ TEST_F(PrintWithName, TheAnswerIsPrintedExactlyAsTyped) {
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name.substr(0, 20));
-        printAs(name);
-        EXPECT_EQ(platform.count("printWindow"), 1);
+        printAs(name, PrintOutcome::printed);
+        EXPECT_EQ(platform.count("sendPage"), 1);
         EXPECT_EQ(ws.scene.Label7.caption, "名前：" + name);
         EXPECT_EQ(platform.count("showErrorMessage"), 0);
     }
@@ -96,9 +117,9 @@ TEST_F(PrintWithName, TheAnswerIsPrintedExactlyAsTyped) {
 
 TEST_F(PrintWithName, ASecondPrintReplacesTheNameAndKeepsAllInkUpToIt) {
     stroke(1, 1, 2, 2);
-    printAs("一郎");
+    printAs("一郎", PrintOutcome::printed);
     stroke(3, 3, 4, 4);
-    printAs("二郎");
+    printAs("二郎", PrintOutcome::printed);
 
     EXPECT_EQ(ws.scene.Label7.caption, "名前：二郎");
     ASSERT_EQ(platform.background.size(), 2u);
@@ -108,7 +129,7 @@ TEST_F(PrintWithName, ASecondPrintReplacesTheNameAndKeepsAllInkUpToIt) {
 
 TEST_F(PrintWithName, AClearAfterAPrintRemovesOnlyTheLaterInk) {
     stroke(1, 1, 2, 2);
-    printAs("花子");
+    printAs("花子", PrintOutcome::printed);
     const std::vector<Segment> atPrint = platform.picture;
 
     struct Clear {
@@ -127,50 +148,157 @@ TEST_F(PrintWithName, AClearAfterAPrintRemovesOnlyTheLaterInk) {
     }
 }
 
-TEST_F(PrintWithName, WithoutAPrinterThePupilIsToldAndNothingChanges) {
-    platform.printerPresent = false;
+TEST_F(PrintWithName, WhileAPageIsOnItsWayASecondPrintOrSaveIsRefusedPolitely) {
     stroke(1, 1, 2, 2);
-    printAs("花子");
+    printAs("一郎");
+    stroke(3, 3, 4, 4);
+    const std::vector<Segment> kept = platform.background;
 
-    const std::vector<std::string> expected = {
-        "hasDefaultPrinter",
-        "showErrorMessage 印刷 使えるプリンターがありません。何も印刷されていません。",
-    };
-    EXPECT_EQ(platform.calls, expected);
-    EXPECT_EQ(ws.scene.Label7.caption, "");
-    EXPECT_TRUE(platform.background.empty());
-    // The answer waiting in the fake was never asked for.
-    EXPECT_EQ(platform.inputAnswers.size(), 1u);
-}
-
-TEST_F(PrintWithName, AFailedJobIsReportedAndNeverTakenForPrinted) {
-    struct Failure {
-        const char* name;
-        bool printSucceeds;
-        bool endJobSucceeds;
-    };
-    const Failure failures[] = {
-        {"page not started", false, true},
-        {"job not accepted", true, false},
-        {"both", false, false},
-    };
-    for (const Failure& f : failures) {
-        SCOPED_TRACE(f.name);
-        platform.printSucceeds = f.printSucceeds;
-        platform.endJobSucceeds = f.endJobSucceeds;
-        printAs("花子");
+    using Handler = void (*)(Worksheet&);
+    for (const Handler press : {Handler{command6Click}, Handler{savePdfWithName}}) {
+        platform.calls.clear();
+        platform.inputAnswers = {"二郎"};
+        press(ws);
         const std::vector<std::string> expected = {
-            "hasDefaultPrinter",
-            "inputBox 印刷",
-            "keepPictureAsBackground",
-            "setPrinterOrientation 2",
-            "printWindow",
-            "endPrintJob",
             "showErrorMessage 印刷 "
-            "印刷できませんでした。プリンターを確かめて、もう一度「印刷」を押してください。",
+            "前のページをまだプリンターに送っています。少し待ってから、もう一度押してください。",
         };
         EXPECT_EQ(platform.calls, expected);
+        EXPECT_EQ(ws.scene.Label7.caption, "名前：一郎");
+        EXPECT_EQ(platform.background, kept);
+        EXPECT_TRUE(ws.pageOnItsWay);
     }
+
+    // Once the outcome is in, "印刷" works again.
+    pageSendFinished(ws, PrintOutcome::printed);
+    printAs("二郎");
+    EXPECT_EQ(platform.count("sendPage"), 1);
+    EXPECT_EQ(ws.scene.Label7.caption, "名前：二郎");
+}
+
+TEST_F(PrintWithName, APageThatDidNotComeOutIsToldWithItsReasonAndOffersThePdf) {
+    struct Failure {
+        PrintOutcome outcome;
+        std::string reason;
+    };
+    const Failure failures[] = {
+        {PrintOutcome::noPrinter, "印刷できませんでした。使えるプリンターがありません。"},
+        {PrintOutcome::noAnswer, "印刷できませんでした。プリンターが応答しません。"},
+        {PrintOutcome::refused, "印刷できませんでした。プリンターがページを受け付けませんでした。"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.reason);
+        stroke(1, 1, 2, 2);
+        platform.savePdfChosen = false;  // 閉じる
+        printAs("花子", f.outcome);
+        const std::vector<std::string> expected = {
+            "startPrintJob",
+            "inputBox 印刷",
+            "keepPictureAsBackground",
+            "makePage 2",
+            "sendPage",
+            kAskNotPrinted + f.reason + kPdfOffer + kSaveOrCloseButtons,
+        };
+        EXPECT_EQ(platform.calls, expected);
+        // The name and the kept ink stay, and "印刷" retries.
+        EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
+        EXPECT_EQ(platform.background, platform.picture);
+        EXPECT_FALSE(ws.pageOnItsWay);
+    }
+}
+
+TEST_F(PrintWithName, ThePdfOfANotPrintedPageIsTheSamePageSavedWhereThePupilChooses) {
+    platform.pdfPaths = {"/home/hanako/Documents/円周角の証明_山田_花子.pdf"};
+    printAs("山田/花子", PrintOutcome::noAnswer);
+
+    const std::vector<std::string> expected = {
+        "startPrintJob",
+        "inputBox 印刷",
+        "keepPictureAsBackground",
+        "makePage 2",
+        "sendPage",
+        kAskNotPrinted + "印刷できませんでした。プリンターが応答しません。" + kPdfOffer +
+            kSaveOrCloseButtons,
+        "choosePdfPath PDFで保存 円周角の証明_山田_花子.pdf",
+        "writePdf /home/hanako/Documents/円周角の証明_山田_花子.pdf",
+    };
+    // No second page is made: the file holds the page that went to the printer.
+    EXPECT_EQ(platform.calls, expected);
+}
+
+TEST_F(PrintWithName, AFailedSaveIsToldWithItsReasonAndThePupilMayChooseAnotherPlace) {
+    struct Failure {
+        PdfWrite result;
+        std::string message;
+    };
+    const Failure failures[] = {
+        {PdfWrite::folderNotWritable,
+         "このフォルダーには保存できません。別の場所を選んでください。"},
+        {PdfWrite::diskFull,
+         "ディスクに空きがないため保存できませんでした。別の場所を選んでください。"},
+        {PdfWrite::cannotCreate,
+         "この名前のファイルは作れません。別の名前か場所を選んでください。"},
+        {PdfWrite::failed, "保存できませんでした。別の場所を選んでください。"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.message);
+        platform.pdfPaths = {"/ro/a.pdf", "/ok/a.pdf"};
+        platform.pdfWrites = {f.result, PdfWrite::saved};
+        printAs("花子", PrintOutcome::noPrinter);
+        const std::vector<std::string> tail(platform.calls.end() - 5, platform.calls.end());
+        const std::vector<std::string> expected = {
+            "choosePdfPath PDFで保存 円周角の証明_花子.pdf",
+            "writePdf /ro/a.pdf",
+            "showErrorMessage PDFで保存 " + f.message,
+            "choosePdfPath PDFで保存 円周角の証明_花子.pdf",
+            "writePdf /ok/a.pdf",
+        };
+        EXPECT_EQ(tail, expected);
+    }
+
+    // Cancelling the choice after a failure ends the save: nothing more is asked.
+    platform.pdfPaths = {"/ro/a.pdf"};
+    platform.pdfWrites = {PdfWrite::folderNotWritable};
+    printAs("花子", PrintOutcome::noPrinter);
+    EXPECT_EQ(platform.count("choosePdfPath"), 2);
+    EXPECT_EQ(platform.count("writePdf"), 1);
+    EXPECT_EQ(platform.calls.back(), "choosePdfPath PDFで保存 円周角の証明_花子.pdf");
+}
+
+TEST_F(PrintWithName, SaveAsPdfAsksTheNameAsPrintDoesAndSendsNothing) {
+    stroke(1, 1, 2, 2);
+    platform.calls.clear();
+    platform.inputAnswers = {"花子"};
+    platform.pdfPaths = {"/tmp/円周角の証明_花子.pdf"};
+    savePdfWithName(ws);
+
+    const std::vector<std::string> expected = {
+        "inputBox 印刷",
+        "keepPictureAsBackground",
+        "makePage 2",
+        "choosePdfPath PDFで保存 円周角の証明_花子.pdf",
+        "writePdf /tmp/円周角の証明_花子.pdf",
+    };
+    EXPECT_EQ(platform.calls, expected);
+    EXPECT_EQ(platform.lastPrompt,
+              "名前を入力してください。\r\r名前を入力しないと印刷できません。");
+    EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
+    EXPECT_EQ(platform.background, platform.picture);
+    EXPECT_FALSE(ws.pageOnItsWay);
+
+    // Without a name nothing changes; a cancelled choice writes nothing.
+    stroke(3, 3, 4, 4);
+    platform.calls.clear();
+    const std::vector<Segment> kept = platform.background;
+    savePdfWithName(ws);
+    EXPECT_EQ(platform.calls, std::vector<std::string>{"inputBox 印刷"});
+    EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
+    EXPECT_EQ(platform.background, kept);
+
+    platform.inputAnswers = {"次郎"};
+    savePdfWithName(ws);
+    EXPECT_EQ(platform.count("writePdf"), 0);
+    EXPECT_EQ(ws.scene.Label7.caption, "名前：次郎");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <QImage>
-#include <QPrinterInfo>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,18 +11,14 @@
 #include <string>
 #include <thread>
 
-#include "print_test_support.h"
 #include "printing/print_with_name.h"
+#include "private_print_server.h"
 #include "support/qt_app.h"
+#include "ui/print_hooks.h"
 #include "worksheet/scene.h"
 
 namespace worksheet::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-const fs::path kPrivateCups = fs::path(__FILE__).parent_path() / "private-cups";
 
 // Where the surface lies in the window, and the window's client area.
 constexpr QPointF kSurfaceOrigin(248, 56);
@@ -37,21 +32,6 @@ void keepForALook(const fs::path& file, const char* keptName) {
     }
     fs::create_directories(folder);
     fs::copy_file(file, fs::path(folder) / keptName, fs::copy_options::overwrite_existing);
-}
-
-bool onPath(const char* program) {
-    return runCommand(std::string("command -v ") + program + " >/dev/null 2>&1").exitCode == 0;
-}
-
-std::set<fs::path> pdfsIn(const fs::path& folder) {
-    std::set<fs::path> found;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-        if (e.path().extension() == ".pdf") {
-            found.insert(e.path());
-        }
-    }
-    return found;
 }
 
 std::string pdfField(const std::string& pdfinfo, const std::string& field) {
@@ -182,105 +162,7 @@ std::vector<ListedImage> imagesIn(const std::string& pdfimagesList) {
     return images;
 }
 
-// The worksheet printed through a print server of the suite's own, with a cups-pdf queue as
-// the system's default printer. CUPS takes the server's address once, on its first use, so
-// the suite's tests share one server. It needs root: elsewhere the tests are skipped.
-class PrintEndToEnd : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        if (geteuid() != 0) {
-            cannotRun = "the cups-pdf backend of the print server runs only as root";
-            return;
-        }
-        for (const char* tool : {"pdfinfo", "pdftotext", "pdftoppm", "pdfimages", "cupsreject"}) {
-            if (!onPath(tool)) {
-                cannotRun = std::string(tool) + " is missing (packages poppler-utils, cups-client)";
-                return;
-            }
-        }
-        const CommandResult started = runCommand(shellQuoted(kPrivateCups.string()) + " start " +
-                                                 std::to_string(getpid()) + " 2>&1");
-        if (started.exitCode != 0) {
-            (started.exitCode == 2 ? cannotRun : startFailure) = started.output;
-            return;
-        }
-        root = started.output.substr(0, started.output.find_last_not_of('\n') + 1);
-
-        // Before the application asks for any printer.
-        setenv("CUPS_SERVER", (root / "run" / "cups.sock").c_str(), 1);
-        unsetenv("PRINTER");
-        unsetenv("LPDEST");
-        qtApp();
-    }
-
-    static void TearDownTestSuite() {
-        if (!root.empty()) {
-            runCommand(shellQuoted(kPrivateCups.string()) + " stop " + shellQuoted(root.string()));
-            root.clear();
-        }
-    }
-
-    void SetUp() override {
-        if (!cannotRun.empty()) {
-            SKIP_OR_FAIL(cannotRun);
-        }
-        ASSERT_TRUE(startFailure.empty()) << startFailure;
-        ASSERT_TRUE(fs::is_directory(root)) << root;
-        queue = QPrinterInfo::defaultPrinterName().toStdString();
-        ASSERT_TRUE(queue.starts_with("worksheet-pdf-")) << queue;
-        spooledBefore = submittedDocuments();
-
-        window = std::make_unique<ui::Form1>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    // What the server keeps of each job: the document as the program submitted it.
-    static std::set<fs::path> submittedDocuments() {
-        std::set<fs::path> found;
-        for (const fs::directory_entry& e : fs::directory_iterator(root / "spool")) {
-            const std::string name = e.path().filename().string();
-            if (name.starts_with("d") && name.ends_with("-001")) {
-                found.insert(e.path());
-            }
-        }
-        return found;
-    }
-
-    std::vector<fs::path> newSubmittedDocuments() const {
-        std::vector<fs::path> added;
-        for (const fs::path& d : submittedDocuments()) {
-            if (!spooledBefore.contains(d)) {
-                added.push_back(d);
-            }
-        }
-        return added;
-    }
-
-    static fs::path waitForQueueOutput() {
-        for (auto waited = 0ms; waited < 60s; waited += 200ms) {
-            for (const fs::path& pdf : pdfsIn(root / "out")) {
-                if (runCommand("pdfinfo " + shellQuoted(pdf.string()) + " >/dev/null 2>&1")
-                        .exitCode == 0) {
-                    return pdf;
-                }
-            }
-            std::this_thread::sleep_for(200ms);
-        }
-        return {};
-    }
-
-    static std::string serverLog() {
-        return runCommand("cat " + shellQuoted((root / "log" / "error_log").string())).output;
-    }
-
-    static inline std::string cannotRun;
-    static inline std::string startFailure;
-    static inline fs::path root;
-    std::string queue;
-    std::set<fs::path> spooledBefore;
-    std::unique_ptr<ui::Form1> window;
-};
+class PrintEndToEnd : public PrivatePrintServer {};
 
 TEST_F(PrintEndToEnd, ThePupilsNamedWorksheetComesOutOnOneLandscapePage) {
     ui::Form1& form = *window;
@@ -292,7 +174,9 @@ TEST_F(PrintEndToEnd, ThePupilsNamedWorksheetComesOutOnOneLandscapePage) {
     const QString name = QStringLiteral("山田<b>花子</b>");
     ModalAnswerer answerer(name);
     clickButton(form, "Command6");
-
+    ASSERT_TRUE(waitForSubmittedDocuments(1, 15s)) << answerer.describe() << "\n" << serverLog();
+    // The page came out: no box after the name's.
+    QTest::qWait(100);
     ASSERT_EQ(answerer.seen.size(), 1u) << answerer.describe();
     EXPECT_EQ(answerer.seen[0].kind, "input");
     EXPECT_EQ(answerer.seen[0].title, "印刷");
@@ -302,8 +186,7 @@ TEST_F(PrintEndToEnd, ThePupilsNamedWorksheetComesOutOnOneLandscapePage) {
     const std::string label = "名前：" + name.toStdString();
     EXPECT_EQ(form.worksheet().scene.Label7.caption, label);
 
-    // The document as the program submitted it: the job went to the server while the button
-    // ran.
+    // The document as the program submitted it.
     const std::vector<fs::path> jobs = newSubmittedDocuments();
     ASSERT_EQ(jobs.size(), 1u) << serverLog();
     const fs::path& submitted = jobs.front();
@@ -413,6 +296,7 @@ TEST_F(PrintEndToEnd, TheInkKeepsItsPureColoursOnThePage) {
 
     ModalAnswerer answerer(QStringLiteral("花子"));
     clickButton(form, "Command6");
+    ASSERT_TRUE(waitForSubmittedDocuments(1, 15s)) << answerer.describe() << "\n" << serverLog();
     const std::vector<fs::path> jobs = newSubmittedDocuments();
     ASSERT_EQ(jobs.size(), 1u) << answerer.describe() << "\n" << serverLog();
     const fs::path& submitted = jobs.front();
@@ -455,9 +339,9 @@ TEST_F(PrintEndToEnd, TheInkKeepsItsPureColoursOnThePage) {
     }
 }
 
-// A printer that is there but refuses the job: the pupil is told, and nothing is reported as
-// printed.
-TEST_F(PrintEndToEnd, AJobThePrinterRefusesIsReportedAsNotPrinted) {
+// A printer that is there but refuses the job: the pupil is told, offered the PDF, and nothing
+// is reported as printed.
+TEST_F(PrintEndToEnd, AJobThePrinterRefusesIsToldAndOffersThePdf) {
     ui::Form1& form = *window;
     ASSERT_EQ(runCommand("cupsreject " + shellQuoted(queue) + " 2>&1").exitCode, 0);
     struct AcceptAgain {
@@ -467,15 +351,35 @@ TEST_F(PrintEndToEnd, AJobThePrinterRefusesIsReportedAsNotPrinted) {
 
     ModalAnswerer answerer(QStringLiteral("花子"));
     clickButton(form, "Command6");
+    ASSERT_TRUE(answerer.waitForBoxes(2, 15s)) << answerer.describe();
 
-    ASSERT_EQ(answerer.seen.size(), 2u) << answerer.describe();
     EXPECT_EQ(answerer.seen[0].kind, "input");
     const ModalAnswerer::Seen& box = answerer.seen[1];
     EXPECT_EQ(box.kind, "message");
     EXPECT_EQ(box.title, "印刷");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.text.toStdString(), kPrintFailedMessage);
+    EXPECT_EQ(box.text.toStdString(), std::string(kRefusedMessage) + std::string(kPdfOfferMessage));
+    EXPECT_EQ(box.buttons, QStringList({"PDFで保存…", "閉じる"}));
     EXPECT_TRUE(newSubmittedDocuments().empty()) << serverLog();
+    EXPECT_EQ(form.worksheet().scene.Label7.caption, "名前：花子");
+}
+
+// "終了" right after the name: the window goes at once, and the process stays until the server
+// has the page.
+TEST_F(PrintEndToEnd, QuitRightAfterTheNameStillHandsThePageToTheServer) {
+    ui::Form1& form = *window;
+    ModalAnswerer answerer(QStringLiteral("花子"));
+    clickButton(form, "Command6");
+    ASSERT_EQ(answerer.seen.size(), 1u) << answerer.describe();
+    ASSERT_TRUE(form.worksheet().pageOnItsWay);
+    // 終了 ends the program's event loop, and the program's end follows, as in main().
+    QTimer::singleShot(0, [&form] { clickButton(form, "Command2"); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    ui::finishPrinting(form);
+
+    EXPECT_FALSE(form.isVisible());
+    // The page went while the process waited.
+    EXPECT_EQ(newSubmittedDocuments().size(), 1u) << serverLog();
 }
 
 // Undo takes back what a print changed on the worksheet, the name label and the ink kept as
@@ -492,7 +396,7 @@ TEST_F(PrintEndToEnd, APrintsNameAndKeptInkAreUndoneAndRedone) {
 
     ModalAnswerer answerer(QStringLiteral("花子"));
     clickButton(form, "Command6");
-    ASSERT_EQ(newSubmittedDocuments().size(), 1u) << answerer.describe() << serverLog();
+    ASSERT_TRUE(waitForSubmittedDocuments(1, 15s)) << answerer.describe() << serverLog();
     const auto after = look();
     const Scene sceneAfter = form.worksheet().scene;
     ASSERT_FALSE(after.second == before.second) << "the print kept no background";

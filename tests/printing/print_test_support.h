@@ -3,15 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,49 +75,161 @@ inline std::string shellQuoted(const std::string& s) {
     return out + "'";
 }
 
-// What the modal boxes showed while a button ran, and how they were answered: the input box
-// gets `answer` typed and OK; a message box is closed with OK.
+// What the modal boxes showed, and how they were answered: the input box gets `answer` typed
+// and OK (after `nameDelay`, counted from when it opened); the box that offers the PDF gets
+// "PDFで保存…" when `savePdf`, else "閉じる"; a file dialog gets the next of `pdfPaths`, or is
+// cancelled when none is left; a question (replace the file?) gets Yes; any other box OK.
 struct ModalAnswerer {
     explicit ModalAnswerer(QString answer) : answer_(std::move(answer)) {
+        clock_.start();
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] { answerOpenBox(); });
         timer_.start();
     }
 
     struct Seen {
-        QString kind;  // "input" or "message"
+        QString kind;  // "input", "message" or "file"
         QString title;
-        QString text;
+        QString text;  // a file dialog's: the path it proposed
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString defaultText;
+        QString defaultText;  // an input box's text, a message box's default button
+        QStringList buttons;
+        qint64 openedAtMs = 0;    // since the answerer was made
+        qint64 answeredAtMs = 0;  // the moment it was answered, on the same clock
     };
     std::vector<Seen> seen;
+    std::chrono::milliseconds nameDelay{0};
+    bool savePdf = false;
+    std::deque<QString> pdfPaths;
+    std::function<void()> beforeName;  // runs just before the name is entered
 
     std::string describe() const {
         std::string out = "boxes shown:";
         for (const Seen& s : seen) {
             out += "\n  " + s.kind.toStdString() + " \"" + s.title.toStdString() +
-                   "\": " + s.text.toStdString();
+                   "\": " + s.text.toStdString() + " at " + std::to_string(s.openedAtMs) + " ms";
         }
         return out;
     }
 
+    // Processes events until `count` boxes have been seen, for at most `limit`.
+    bool waitForBoxes(std::size_t count, std::chrono::milliseconds limit) {
+        return QTest::qWaitFor([&] { return seen.size() >= count; }, int(limit.count()));
+    }
+
+    qint64 elapsedMs() const { return clock_.elapsed(); }
+
   private:
     void answerOpenBox() {
         QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            current_ = nullptr;
+            return;
+        }
+        if (modal != current_) {
+            current_ = modal;
+            openedAt_ = clock_.elapsed();
+        }
         if (auto* input = qobject_cast<QInputDialog*>(modal)) {
-            seen.push_back({"input", input->windowTitle(), input->labelText(), QMessageBox::NoIcon,
-                            input->textValue()});
+            if (clock_.elapsed() - openedAt_ < nameDelay.count()) {
+                return;
+            }
+            if (beforeName) {
+                beforeName();
+            }
+            seen.push_back({"input",
+                            input->windowTitle(),
+                            input->labelText(),
+                            QMessageBox::NoIcon,
+                            input->textValue(),
+                            {},
+                            openedAt_,
+                            clock_.elapsed()});
             input->setTextValue(answer_);
             input->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            seen.push_back({"message", box->windowTitle(), box->text(), box->icon(), {}});
-            box->accept();
+            Seen s{"message", box->windowTitle(), box->text(),     box->icon(), {},
+                   {},        openedAt_,          clock_.elapsed()};
+            QAbstractButton* offer = nullptr;
+            QAbstractButton* close = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                s.buttons << b->text();
+                offer = b->text() == QStringLiteral("PDFで保存…") ? b : offer;
+                close = b->text() == QStringLiteral("閉じる") ? b : close;
+            }
+            if (box->defaultButton() != nullptr) {
+                s.defaultText = box->defaultButton()->text();
+            }
+            seen.push_back(s);
+            if (offer != nullptr && close != nullptr) {
+                (savePdf ? offer : close)->click();
+            } else if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+            } else {
+                box->accept();
+            }
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            // The dialog settles its selection as its folder loads; a choice made before
+            // that may be undone.
+            if (clock_.elapsed() - openedAt_ < 150) {
+                return;
+            }
+            const QStringList proposed = files->selectedFiles();
+            seen.push_back({"file",
+                            files->windowTitle(),
+                            proposed.isEmpty() ? QString() : proposed.first(),
+                            QMessageBox::NoIcon,
+                            {},
+                            {},
+                            openedAt_,
+                            clock_.elapsed()});
+            if (pdfPaths.empty()) {
+                files->reject();
+                return;
+            }
+            // Typed as the pupil would: the folder first, then the name in the name field.
+            const QFileInfo choice(pdfPaths.front());
+            pdfPaths.pop_front();
+            files->setDirectory(choice.absolutePath());
+            if (auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                field->setText(choice.fileName());
+            } else {
+                files->selectFile(choice.absoluteFilePath());
+            }
+            // The dialog's own checks run, and may ask before replacing a file: from a turn
+            // of its own, so that this timer is free to answer that question.
+            QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
         }
     }
 
     QString answer_;
     QTimer timer_;
+    QElapsedTimer clock_;
+    QPointer<QWidget> current_;  // a box made where the last one stood is a new one
+    qint64 openedAt_ = 0;
+};
+
+// How often the window's event loop turns: a timer that should fire every few milliseconds
+// keeps the longest gap between two of its turns.
+class EventLoopProbe {
+  public:
+    EventLoopProbe() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            longestGapMs_ = std::max(longestGapMs_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 longestGapMs() const { return longestGapMs_; }
+
+  private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longestGapMs_ = 0;
 };
 
 // A stroke of the memo pen through the given surface points, as the pupil drags it.

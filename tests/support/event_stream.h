@@ -28,7 +28,7 @@ struct Event {
     Kind kind = Kind::move;
     int value = 0;  // buttons for pointer events, the control's number or index otherwise
     float x = 0, y = 0;
-    // How the platform answers a print: the name typed ("" for cancel), the printer's state.
+    // How the platform answers a print: the name typed ("" for cancel), how the page fared.
     int answer = 0;
 
     std::string describe() const {
@@ -49,16 +49,23 @@ struct Event {
     }
 };
 
-// Names a print may be answered with, and how the printer behaves, chosen by Event::answer.
+// Names a print may be answered with, and how the page fares, chosen by Event::answer.
 inline const std::string kPrintAnswers[] = {"", "山田　花子", "   ", "<b>x</b><img src=a>",
                                             std::string(5000, 'x')};
 inline constexpr int kPrintAnswerCount = 5;
 
 inline void applyPrintAnswer(RecordingPlatform& platform, int answer) {
     platform.inputAnswers = {kPrintAnswers[answer % kPrintAnswerCount]};
-    platform.printerPresent = answer / kPrintAnswerCount % 4 != 0;
-    platform.printSucceeds = answer / kPrintAnswerCount % 4 != 1;
-    platform.endJobSucceeds = answer / kPrintAnswerCount % 4 != 2;
+    // A page that does not come out is saved as a PDF, at the second place chosen.
+    platform.savePdfChosen = true;
+    platform.pdfPaths = {"/a.pdf", "/b.pdf"};
+    platform.pdfWrites = {PdfWrite::folderNotWritable};
+}
+
+inline PrintOutcome printOutcome(int answer) {
+    constexpr PrintOutcome outcomes[] = {PrintOutcome::printed, PrintOutcome::noPrinter,
+                                         PrintOutcome::noAnswer, PrintOutcome::refused};
+    return outcomes[answer / kPrintAnswerCount % 4];
 }
 
 // Whether the pupil could click the control now: hidden and disabled controls get no click.
@@ -96,6 +103,10 @@ inline void deliver(Worksheet& ws, History& history, RecordingPlatform& platform
                 applyPrintAnswer(platform, e.answer);
             }
             history.click(handlers[e.value - 1]);
+            // The outcome of a page on its way arrives before the next input.
+            if (e.value == 6 && ws.pageOnItsWay) {
+                pageSendFinished(ws, printOutcome(e.answer));
+            }
             break;
         }
         case Event::Kind::option:

@@ -31,10 +31,11 @@ class RecordingPlatform : public Platform {
     std::vector<Segment> background;  // what a clear brings back
 
     std::deque<std::string> inputAnswers;  // answered in turn; "" once they run out
-    bool printerPresent = true;
-    bool printSucceeds = true;
-    bool endJobSucceeds = true;
-    std::function<void()> onPrintWindow;  // lets a test look at the worksheet while it prints
+    bool savePdfChosen = true;             // the answer to askSaveOrClose
+    std::deque<std::string> pdfPaths;      // chosen in turn; "" (cancelled) once they run out
+    std::deque<PdfWrite> pdfWrites;        // the results of writePdf in turn; saved after them
+    std::function<void()> onMakePage;      // lets a test look at the worksheet as the page is made
+    std::string lastProposedFileName;
 
     void setDrawWidth(int pixels) override {
         drawWidth = pixels;
@@ -82,23 +83,30 @@ class RecordingPlatform : public Platform {
         inputAnswers.pop_front();
         return answer;
     }
-    bool hasDefaultPrinter() override {
-        calls.push_back("hasDefaultPrinter");
-        return printerPresent;
-    }
-    void setPrinterOrientation(int orientation) override {
-        calls.push_back("setPrinterOrientation " + std::to_string(orientation));
-    }
-    bool printWindow() override {
-        calls.push_back("printWindow");
-        if (onPrintWindow) {
-            onPrintWindow();
+    void startPrintJob() override { calls.push_back("startPrintJob"); }
+    void dropPrintJob() override { calls.push_back("dropPrintJob"); }
+    void makePage(int orientation) override {
+        calls.push_back("makePage " + std::to_string(orientation));
+        if (onMakePage) {
+            onMakePage();
         }
-        return printSucceeds;
     }
-    bool endPrintJob() override {
-        calls.push_back("endPrintJob");
-        return endJobSucceeds;
+    void sendPage() override { calls.push_back("sendPage"); }
+    bool askSaveOrClose(std::string_view text, std::string_view title, std::string_view saveButton,
+                        std::string_view closeButton) override {
+        calls.push_back("askSaveOrClose " + std::string(title) + " " + std::string(text) + " [" +
+                        std::string(saveButton) + "|" + std::string(closeButton) + "]");
+        return savePdfChosen;
+    }
+    std::string choosePdfPath(std::string_view proposedFileName, std::string_view title) override {
+        calls.push_back("choosePdfPath " + std::string(title) + " " +
+                        std::string(proposedFileName));
+        lastProposedFileName = std::string(proposedFileName);
+        return next(pdfPaths, std::string());
+    }
+    PdfWrite writePdf(const std::string& path) override {
+        calls.push_back("writePdf " + path);
+        return next(pdfWrites, PdfWrite::saved);
     }
     void endProgram() override { calls.push_back("endProgram"); }
 
@@ -160,6 +168,16 @@ class RecordingPlatform : public Platform {
     Ink ink() const { return {picture, background, drawWidth}; }
 
     std::string lastPrompt;
+
+    template <typename T>
+    static T next(std::deque<T>& answers, T whenNoneLeft) {
+        if (answers.empty()) {
+            return whenNoneLeft;
+        }
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 
     int count(std::string_view prefix) const {
         int n = 0;

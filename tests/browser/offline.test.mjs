@@ -1,0 +1,31 @@
+// The page installs as an app and opens and works with no network, from what its service
+// worker keeps; it asks no other host for anything.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {openBrowser, openWorksheet, click, state, field} from './support.mjs';
+
+let env;
+before(async () => {
+  env = await openBrowser();
+});
+after(async () => env?.close());
+
+test('installable, and working offline once opened', async () => {
+  const page = await openWorksheet(env);
+  const requested = new Set();
+  // The core comes inside the script as a data: address, which asks no host for anything.
+  page.on('request', (r) => r.url().startsWith('data:') || requested.add(new URL(r.url()).origin));
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await page.createCDPSession();
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+
+  await env.stopServer();
+  await page.setOfflineMode(true);
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  await click(page, 'Command4');
+  assert.equal(field(await state(page), 'state.stage'), '1');
+  assert.deepEqual([...requested].filter((o) => o !== new URL(env.url).origin), []);
+  assert.deepEqual(page.errors, []);
+});

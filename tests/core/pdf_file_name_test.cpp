@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "printing/pdf_file_name.h"
+
+namespace worksheet {
+namespace {
+
+TEST(PdfFileName, ReplacesWhatNoFileNameMayHoldAndKeepsTheRest) {
+    struct Case {
+        std::string name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"山田花子", "円周角の証明_山田花子.pdf"},
+        {"a/b\\c:d", "円周角の証明_a_b_c_d.pdf"},
+        {"*?\"<>|", "円周角の証明_______.pdf"},
+        {"../..", "円周角の証明_.._...pdf"},
+        // Blanks, full-width ones too, are part of a name and allowed in a file name.
+        {" 佐藤　一郎 ", "円周角の証明_ 佐藤　一郎 .pdf"},
+        {std::string("a\0b\tc\x7f", 6), "円周角の証明_a_b_c_.pdf"},
+        // Full-width look-alikes are ordinary characters.
+        {"Ａ／Ｂ：Ｃ", "円周角の証明_Ａ／Ｂ：Ｃ.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(pdfFileName(c.name), c.file);
+    }
+}
+
+TEST(PdfFileName, ALongNameIsShortenedAtTheEndOfACharacter) {
+    for (const std::string& unit : {std::string("W"), std::string("花")}) {
+        SCOPED_TRACE(unit);
+        std::string name;
+        for (int i = 0; i < 300; ++i) {
+            name += unit;
+        }
+        const std::string file = pdfFileName(name);
+        EXPECT_LE(file.size(), 255u);
+        EXPECT_GT(file.size(), 250u);
+        ASSERT_TRUE(file.ends_with(".pdf"));
+        const std::string kept = file.substr(std::string("円周角の証明_").size(),
+                                             file.size() - std::string("円周角の証明_.pdf").size());
+        EXPECT_EQ(kept.size() % unit.size(), 0u);
+        EXPECT_EQ(kept, name.substr(0, kept.size()));
+    }
+}
+
+}  // namespace
+}  // namespace worksheet

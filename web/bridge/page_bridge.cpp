@@ -1,0 +1,311 @@
+// The page's way into the core: plain C functions that the shell (main.js) calls. The window's
+// layout comes from the same table as the desktop window's (ui/form1_layout.h); the current data
+// of the controls and the scene go out as JSON after each handler.
+
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include <optional>
+
+#include "construction/pointer_routing.h"
+#include "exact_dump.h"
+#include "json_writer.h"
+#include "printing/print_with_name.h"
+#include "tools/click_handlers.h"
+#include "ui/form1_layout.h"
+#include "web_platform.h"
+#include "worksheet/history.h"
+#include "worksheet/scene.h"
+
+namespace {
+
+namespace ws = worksheet;
+namespace layout = ui::layout;
+
+// The page's one worksheet, as the desktop program has one per window.
+// The pupil's input goes through its history, as in the desktop window.
+struct Page {
+    Page() { platform.attachScene(worksheet.scene); }
+    web::WebPlatform platform;
+    ws::Worksheet worksheet{platform, ws::kToolClickHandlers};
+    std::optional<ws::History> history;  // from the end of the load event on
+};
+
+std::unique_ptr<Page>& page() {
+    static std::unique_ptr<Page> thePage;
+    return thePage;
+}
+
+// The text of the last answer handed to the page, valid until the next call.
+web::JsonWriter& answer() {
+    static web::JsonWriter writer;
+    return writer;
+}
+
+void rect(web::JsonWriter& j, layout::Rect r) {
+    j.key("x").value(r.x).key("y").value(r.y).key("width").value(r.width).key("height").value(
+        r.height);
+}
+
+void font(web::JsonWriter& j, layout::FontSpec f) {
+    j.key("font").beginObject();
+    j.key("face").value(f.face == layout::Face::gothic ? "gothic" : "mincho");
+    j.key("points").value(f.points).key("bold").value(f.bold);
+    j.endObject();
+}
+
+void colour(web::JsonWriter& j, std::string_view name, ws::Rgb c) {
+    j.key(name).beginArray().value(int{c.r}).value(int{c.g}).value(int{c.b}).endArray();
+}
+
+const ws::OptionButton& optionData(const ws::Controls& c, ws::OptionId id) {
+    return id.array == ws::OptionId::Array::Option1 ? c.Option1[id.index] : c.Option2[id.index];
+}
+
+template <std::size_t N, typename Row>
+bool validRow(int row, const Row (&)[N]) {
+    return row >= 0 && static_cast<std::size_t>(row) < N;
+}
+
+void shape(web::JsonWriter& j, const ws::ShapeObject& s) {
+    j.beginObject();
+    j.key("left").value(double{s.left}).key("top").value(double{s.top});
+    j.key("width").value(double{s.width}).key("height").value(double{s.height});
+    j.key("visible").value(s.visible);
+    j.endObject();
+}
+
+void line(web::JsonWriter& j, const ws::LineObject& l) {
+    j.beginObject();
+    j.key("X1").value(double{l.X1}).key("Y1").value(double{l.Y1});
+    j.key("X2").value(double{l.X2}).key("Y2").value(double{l.Y2});
+    colour(j, "colour", l.colour);
+    j.key("visible").value(l.visible);
+    j.endObject();
+}
+
+void text(web::JsonWriter& j, const ws::TextObject& t) {
+    j.beginObject();
+    j.key("caption").value(t.caption);
+    j.key("left").value(double{t.left}).key("top").value(double{t.top});
+    j.key("visible").value(t.visible);
+    j.endObject();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts a fresh worksheet, as a window opening: the load event runs.
+EMSCRIPTEN_KEEPALIVE void wsStart() {
+    page() = std::make_unique<Page>();
+    ws::form1Load(page()->worksheet);
+    page()->history.emplace(page()->worksheet, ws::kPointerRouting);
+}
+
+// The window's design (needs no worksheet): client area, surface, colours, fonts, every control's
+// row, tab order.
+EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
+    web::JsonWriter& j = answer();
+    j.clear();
+    j.beginObject();
+    j.key("client").beginObject();
+    j.key("width").value(layout::kClientWidth).key("height").value(layout::kClientHeight);
+    j.endObject();
+    j.key("gamen").beginObject();
+    rect(j, layout::kGamen);
+    j.endObject();
+    colour(j, "windowColour", layout::kWindowColour);
+    colour(j, "titleBackground", layout::kTitleBackground);
+    colour(j, "titleText", layout::kTitleText);
+    colour(j, "highlight", ws::kHighlightYellow);
+    font(j, layout::kDefaultFont);
+    j.key("commandFont").beginObject();
+    font(j, layout::kCommandFont);
+    j.endObject();
+    const ws::Controls c;  // the captions of the design
+    j.key("commands").beginArray();
+    for (const layout::CommandButtonRow& row : layout::kCommandButtons) {
+        j.beginObject().key("name").value(row.name);
+        rect(j, row.place);
+        j.key("flat").value(row.flat).key("caption").value((c.*row.data).caption);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("options").beginArray();
+    for (const layout::OptionButtonRow& row : layout::kOptionButtons) {
+        j.beginObject().key("name").value(row.name);
+        rect(j, row.place);
+        j.key("group").value(row.group).key("caption").value(optionData(c, row.id).caption);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("checks").beginArray();
+    for (const layout::CheckBoxRow& row : layout::kCheckBoxes) {
+        j.beginObject().key("name").value(row.name);
+        rect(j, row.place);
+        j.key("accessibleName").value(row.accessibleName);
+        j.key("caption").value(c.Check1[row.index].caption);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("labels").beginArray();
+    for (const layout::LabelRow& row : layout::kLabels) {
+        j.beginObject().key("name").value(row.name);
+        rect(j, row.place);
+        j.key("sizesItself").value(row.sizesItself);
+        font(j, row.font);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("tabOrder").beginArray();
+    for (const char* name : layout::kTabOrder) {
+        j.value(name);
+    }
+    j.endArray();
+    j.key("surface").beginObject();
+    j.key("width").value(ws::kSurfaceWidth).key("height").value(ws::kSurfaceHeight);
+    colour(j, "circleColour", ws::kCircleColour);
+    j.key("circleWidth").value(ws::kCircleWidth);
+    colour(j, "markerP", ws::kMarkerPColour);
+    colour(j, "markerAC", ws::kMarkerAcColour);
+    j.key("figureLineWidth").value(ws::kFigureLineWidth);
+    j.key("straightLineWidth").value(ws::kStraightLineWidth);
+    j.endObject();
+    j.endObject();
+    return j.text().c_str();
+}
+
+// What the controls show now, in the rows' order of the layout.
+EMSCRIPTEN_KEEPALIVE const char* wsControls() {
+    web::JsonWriter& j = answer();
+    const ws::Controls& c = page()->worksheet.controls;
+    j.clear();
+    j.beginObject();
+    j.key("caption").value(c.caption);
+    j.key("commands").beginArray();
+    for (const layout::CommandButtonRow& row : layout::kCommandButtons) {
+        const ws::CommandButton& b = c.*row.data;
+        j.beginObject();
+        j.key("caption").value(b.caption);
+        j.key("highlight").value(b.background == ws::ButtonFace::highlight);
+        j.key("enabled").value(b.enabled).key("visible").value(b.visible).key("bold").value(b.bold);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("options").beginArray();
+    for (const layout::OptionButtonRow& row : layout::kOptionButtons) {
+        const ws::OptionButton& o = optionData(c, row.id);
+        j.beginObject().key("caption").value(o.caption).key("enabled").value(o.enabled);
+        j.key("selected").value(c.selectedOption == row.id).endObject();
+    }
+    j.endArray();
+    j.key("checks").beginArray();
+    for (const layout::CheckBoxRow& row : layout::kCheckBoxes) {
+        const ws::CheckBox& box = c.Check1[row.index];
+        j.beginObject().key("caption").value(box.caption).key("ticked").value(box.ticked);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("labels").beginArray();
+    for (const layout::LabelRow& row : layout::kLabels) {
+        const ws::Label& l = row.data(c);
+        j.beginObject().key("text").value(l.text).key("visible").value(l.visible).endObject();
+    }
+    j.endArray();
+    j.endObject();
+    return j.text().c_str();
+}
+
+// The objects on the surface, in the order they are drawn.
+EMSCRIPTEN_KEEPALIVE const char* wsScene() {
+    web::JsonWriter& j = answer();
+    const ws::Scene& s = page()->worksheet.scene;
+    j.clear();
+    j.beginObject();
+    j.key("Shape2");
+    shape(j, s.Shape2);
+    j.key("Shape4");
+    shape(j, s.Shape4);
+    j.key("Shape6").beginArray();
+    for (const ws::ShapeObject& o : s.Shape6)
+        shape(j, o);
+    j.endArray();
+    j.key("Label2").beginArray();
+    for (const ws::TextObject& t : s.Label2)
+        text(j, t);
+    j.endArray();
+    j.key("Line1").beginArray();
+    for (const ws::LineObject& l : s.Line1)
+        line(j, l);
+    j.endArray();
+    j.key("Line4").beginArray();
+    for (const ws::LineObject& l : s.Line4)
+        line(j, l);
+    j.endArray();
+    j.key("Label7");
+    text(j, s.Label7);
+    j.endObject();
+    return j.text().c_str();
+}
+
+// The click of the command button in this row of the layout. A click may wait for a box.
+EMSCRIPTEN_KEEPALIVE void wsCommandClick(int row) {
+    if (validRow(row, layout::kCommandButtons)) {
+        page()->history->click(layout::kCommandButtons[row].click);
+        // The browser's print dialog has closed: the page is out of the worksheet's hands.
+        if (page()->platform.takeHandedOverPage()) {
+            ws::pageSendFinished(page()->worksheet, ws::PrintOutcome::printed);
+        }
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void wsOptionClick(int row) {
+    if (validRow(row, layout::kOptionButtons)) {
+        page()->history->pupilClicksOption(layout::kOptionButtons[row].id);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void wsCheckClick(int row) {
+    if (validRow(row, layout::kCheckBoxes)) {
+        page()->history->pupilClicksCheck1(layout::kCheckBoxes[row].index);
+    }
+}
+
+// kind: 0 down, 1 move, 2 up; buttons and shift as the core takes them; surface pixels.
+EMSCRIPTEN_KEEPALIVE void wsPointer(int kind, int buttons, int shift, float x, float y) {
+    ws::History& h = *page()->history;
+    switch (kind) {
+        case 0:
+            h.gamenMouseDown(buttons, shift, x, y);
+            break;
+        case 1:
+            h.gamenMouseMove(buttons, shift, x, y);
+            break;
+        case 2:
+            h.gamenMouseUp(buttons, shift, x, y);
+            break;
+        default:
+            break;
+    }
+}
+
+// Ctrl+Z and Ctrl+Y: whether anything was undone or redone.
+EMSCRIPTEN_KEEPALIVE int wsUndo() {
+    return page()->history->undo() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int wsRedo() {
+    return page()->history->redo() ? 1 : 0;
+}
+
+// Every value of the worksheet, exactly, for comparing with the desktop program's core.
+EMSCRIPTEN_KEEPALIVE const char* wsExactDump() {
+    static std::string dump;
+    dump = web::exactDump(page()->worksheet);
+    return dump.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "worksheet/platform.h"
+#include "worksheet/scene.h"
+
+namespace web {
+
+// The worksheet's platform operations in the page: the ink canvas, the modal HTML dialogs
+// (answered while the core waits, through Asyncify), the browser's print dialog in place of
+// the default printer, and the screen that says the worksheet has ended.
+class WebPlatform : public worksheet::Platform {
+  public:
+    // The scene is made with the worksheet that this platform serves; nothing prints before.
+    void attachScene(const worksheet::Scene& scene) { scene_ = &scene; }
+
+    void setDrawWidth(int pixels) override;
+    void drawSegment(float x1, float y1, float x2, float y2, worksheet::Rgb colour) override;
+    void clearSurface() override;
+    void keepPictureAsBackground() override;
+
+    void showErrorMessage(std::string_view text, std::string_view title) override;
+    std::string inputBox(std::string_view prompt, std::string_view title) override;
+
+    // The browser's print dialog stands in for the default printer: there always is one, no
+    // server to wait for, and whether the pupil printed or cancelled there is not told to the
+    // page. So a page is always handed over, and the offer of a PDF after a failure never
+    // comes: the browser's dialog itself offers to save the page as a PDF.
+    void startPrintJob() override {}
+    void dropPrintJob() override {}
+    void makePage(int orientation) override;
+    void sendPage() override;
+    bool askSaveOrClose(std::string_view, std::string_view, std::string_view,
+                        std::string_view) override {
+        return false;
+    }
+    std::string choosePdfPath(std::string_view, std::string_view) override { return {}; }
+    worksheet::PdfWrite writePdf(const std::string&) override {
+        return worksheet::PdfWrite::failed;
+    }
+    // Whether a page went to the browser's print dialog since the last call; the bridge then
+    // tells the core that it was handed over.
+    bool takeHandedOverPage() { return std::exchange(pageHandedOver_, false); }
+
+    void endProgram() override;
+
+    InkRecord markInk() override;
+    void exchangeInk(std::uint64_t id) override;
+    void forgetInk(std::uint64_t id) override;
+
+  private:
+    const worksheet::Scene* scene_ = nullptr;
+    bool pageHandedOver_ = false;
+};
+
+}  // namespace web

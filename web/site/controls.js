@@ -1,0 +1,115 @@
+// The window's controls, made from the layout rows of the core's table and shown from the
+// core's data after each handler.
+
+const px = (n) => `${n}px`;
+const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
+const fontOf = (f) =>
+  `${f.bold ? 'bold ' : ''}${Math.round((f.points * 96) / 72)}px ` +
+  (f.face === 'mincho' ? '"Worksheet Mincho", serif' : '"Worksheet Gothic", sans-serif');
+
+function place(element, row) {
+  element.id = row.name;
+  element.style.left = px(row.x);
+  element.style.top = px(row.y);
+  if (row.width > 0) element.style.width = px(row.width);
+  if (row.height > 0) element.style.height = px(row.height);
+}
+
+export class Controls {
+  // form: the element of the window; handlers: {command(row), option(row), check(row)}.
+  constructor(form, layout, handlers) {
+    this.layout = layout;
+    form.style.width = px(layout.client.width);
+    form.style.height = px(layout.client.height);
+    form.style.background = rgb(layout.windowColour);
+    form.style.font = fontOf(layout.font);
+    const gamen = form.querySelector('#gamen');
+    place(gamen, {name: 'gamen', ...layout.gamen});
+
+    this.commands = layout.commands.map((row, i) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.className = row.flat ? 'command flat' : 'command';
+      b.style.font = fontOf(layout.commandFont.font);
+      b.textContent = row.caption;
+      place(b, row);
+      b.addEventListener('click', () => handlers.command(i));
+      form.appendChild(b);
+      return b;
+    });
+    this.options = layout.options.map((row, i) => {
+      const label = document.createElement('label');
+      label.className = 'option';
+      const input = document.createElement('input');
+      input.type = 'radio';
+      input.name = 'colours';  // all twelve form one group
+      input.setAttribute('aria-label', `${row.group} ${row.caption}`);
+      label.append(input, document.createTextNode(row.caption));
+      place(label, row);
+      input.id = `${row.name}_input`;
+      input.addEventListener('click', () => handlers.option(i));
+      form.appendChild(label);
+      return {label, input};
+    });
+    this.checks = layout.checks.map((row, i) => {
+      const label = document.createElement('label');
+      label.className = 'check';
+      const input = document.createElement('input');
+      input.type = 'checkbox';
+      input.setAttribute('aria-label', row.accessibleName);
+      label.append(input, document.createTextNode(row.caption));
+      place(label, row);
+      input.id = `${row.name}_input`;
+      input.addEventListener('click', () => handlers.check(i));
+      form.appendChild(label);
+      return {label, input};
+    });
+    this.labels = layout.labels.map((row) => {
+      const l = document.createElement('div');
+      l.className = row.sizesItself ? 'label sizes-itself' : 'label fixed';
+      l.style.font = fontOf(row.font);
+      place(l, row);
+      form.appendChild(l);
+      return l;
+    });
+    const title = this.labels[layout.labels.findIndex((row) => row.name === 'Label1')];
+    title.style.background = rgb(layout.titleBackground);
+    title.style.color = rgb(layout.titleText);
+
+    // Tab walks the controls in the design's order, the surface first.
+    layout.tabOrder.forEach((name, i) => {
+      const element = document.getElementById(name);
+      const focusable = element?.querySelector('input') ?? element;
+      if (focusable) focusable.tabIndex = i + 1;
+    });
+    this.highlight = rgb(layout.highlight);
+  }
+
+  show(data) {
+    if (document.title !== data.caption) document.title = data.caption;
+    data.commands.forEach((d, i) => {
+      const b = this.commands[i];
+      if (b.textContent !== d.caption) b.textContent = d.caption;
+      b.disabled = !d.enabled;
+      b.hidden = !d.visible;
+      b.classList.toggle('bold', d.bold);
+      if (this.layout.commands[i].flat) {
+        b.style.background = d.highlight ? this.highlight : 'ButtonFace';
+      }
+    });
+    data.options.forEach((d, i) => {
+      const {label, input} = this.options[i];
+      input.disabled = !d.enabled;
+      label.classList.toggle('disabled', !d.enabled);
+      input.checked = d.selected;
+    });
+    data.checks.forEach((d, i) => {
+      this.checks[i].input.checked = d.ticked;
+    });
+    data.labels.forEach((d, i) => {
+      const l = this.labels[i];
+      if (l.textContent !== d.text) l.textContent = d.text;
+      l.hidden = !d.visible;
+    });
+  }
+}

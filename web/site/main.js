@@ -1,0 +1,309 @@
+// The page's shell: loads the core, lays the window out from the core's layout table, sends the
+// pupil's input to the core's handlers and shows the core's data after each of them.
+
+import createWorksheetModule from './worksheet.js';
+import {Controls} from './controls.js';
+import {inputBox, showErrorMessage} from './dialogs.js';
+import {Surface} from './surface.js';
+
+const POINTER_DOWN = 0;
+const POINTER_MOVE = 1;
+const POINTER_UP = 2;
+
+let surface = null;
+let controls = null;
+let ended = false;
+// A handler waiting for a box or the print: nothing may call into the core until it returns
+// (the core's stack is put aside while it waits).
+let busy = false;
+
+// The operations the core calls on its platform (web_platform.cpp).
+const shell = {
+  setDrawWidth: (pixels) => surface.setDrawWidth(pixels),
+  drawSegment: (x1, y1, x2, y2, r, g, b) => surface.drawSegment(x1, y1, x2, y2, r, g, b),
+  clearSurface: () => surface.clearSurface(),
+  keepPictureAsBackground: () => surface.keepPictureAsBackground(),
+  showErrorMessage: (text, title) => showErrorMessage(text, title),
+  inputBox: (prompt, title) => inputBox(prompt, title),
+  // The print style's page is A4 landscape, the orientation the core asks for.
+  setPrinterOrientation: () => {},
+  // The browser's print dialog, which also offers to save a PDF, stands in for the default
+  // printer. The page's print style puts the worksheet alone on one A4 landscape page.
+  async printWindow(name, shown) {
+    surface.showName(name, shown);
+    await nextFrame();
+    window.print();
+  },
+  endProgram() {
+    ended = true;
+  },
+  markInk: () => surface.markInk(),
+  exchangeInk: (id) => surface.exchangeInk(id),
+  forgetInk: (id) => surface.forgetInk(id),
+};
+
+const core = await createWorksheetModule({shell});
+const call = (name, ...args) =>
+  core.ccall(name, null, args.map(() => 'number'), args);
+const json = (name) => JSON.parse(core.UTF8ToString(core.ccall(name, 'number', [], [])));
+
+function nextFrame() {
+  return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+}
+
+let framePending = false;
+function paintSoon() {
+  if (framePending) return;
+  framePending = true;
+  requestAnimationFrame(() => {
+    framePending = false;
+    // While a handler waits, the frame is left: the handler's end shows everything.
+    if (!busy) surface.paint(json('wsScene'));
+  });
+}
+
+function showAll() {
+  controls.show(json('wsControls'));
+  surface.paint(json('wsScene'));
+}
+
+function afterHandler() {
+  if (ended) {
+    showEnded();
+  } else {
+    showAll();
+  }
+}
+
+// The handlers, as the page's controls and the scripted tests call them.
+async function commandClick(row) {
+  if (busy || ended) return;
+  busy = true;
+  try {
+    await core.ccall('wsCommandClick', null, ['number'], [row], {async: true});
+  } finally {
+    busy = false;
+  }
+  afterHandler();
+}
+function optionClick(row) {
+  if (busy || ended) return;
+  call('wsOptionClick', row);
+  afterHandler();
+}
+function checkClick(row) {
+  if (busy || ended) return;
+  call('wsCheckClick', row);
+  afterHandler();
+}
+function pointer(kind, button, shift, x, y) {
+  if (busy || ended) return;
+  call('wsPointer', kind, button, shift, Math.fround(x), Math.fround(y));
+  if (kind === POINTER_MOVE) {
+    paintSoon();  // a move changes only what stands on the surface
+  } else {
+    afterHandler();
+  }
+}
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo (⌘ on an iPad's or a Mac's keyboard), wherever
+// the focus is; a box's text field keeps its own. Ctrl+P is "印刷", so that the page is never
+// printed without the pupil's name.
+function undo() {
+  if (busy || ended) return;
+  if (core.ccall('wsUndo', 'number', [], [])) showAll();
+}
+function redo() {
+  if (busy || ended) return;
+  if (core.ccall('wsRedo', 'number', [], [])) showAll();
+}
+document.addEventListener('keydown', (e) => {
+  if (!(e.ctrlKey || e.metaKey) || e.altKey || busy || ended) return;
+  const key = e.key.toLowerCase();
+  if (key === 'z' && !e.shiftKey) undo();
+  else if (key === 'y' || (key === 'z' && e.shiftKey)) redo();
+  else if (key === 'p' && !e.shiftKey) commandClick(printRow);
+  else return;
+  e.preventDefault();
+});
+
+function start() {
+  ended = false;
+  surface.wipe();
+  call('wsStart');
+  document.getElementById('ended').hidden = true;
+  document.getElementById('window').hidden = false;
+  showAll();
+}
+
+function showEnded() {
+  document.getElementById('window').hidden = true;
+  document.getElementById('ended').hidden = false;
+  document.getElementById('fresh').focus();
+}
+
+// --- the window ----------------------------------------------------------------------------
+
+const layout = json('wsLayout');
+const printRow = layout.commands.findIndex((row) => row.name === 'Command6');
+const form = document.getElementById('Form1');
+controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
+const gamen = document.getElementById('gamen');
+surface = new Surface(gamen, layout.surface);
+
+// Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
+function fit() {
+  const w = layout.client.width;
+  const h = layout.client.height;
+  const scale = Math.min(window.innerWidth / w, window.innerHeight / h);
+  const s = scale > 0 && Number.isFinite(scale) ? scale : 1;
+  form.style.transform = `scale(${s})`;
+  form.style.left = `${Math.max(0, (window.innerWidth - w * s) / 2)}px`;
+  form.style.top = `${Math.max(0, (window.innerHeight - h * s) / 2)}px`;
+  surface.setPixelScale(Math.min(8, s * (window.devicePixelRatio || 1)));
+}
+fit();
+window.addEventListener('resize', fit);
+// A change of the device's pixel ratio (another screen, the browser's zoom) fires no resize
+// everywhere.
+matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
+
+// The window's load event.
+call('wsStart');
+showAll();
+// When the first frame with the circle has been painted (the web benchmark reads it).
+requestAnimationFrame(() => setTimeout(() => performance.mark('first-frame-with-circle')));
+
+// --- pointer input on the surface ----------------------------------------------------------
+
+// Mouse buttons as the core counts them: 1 left, 2 right, 4 middle. A touch and a pen's tip
+// arrive as the left button (button 0, buttons 1), as pointer events give them.
+const BUTTON_OF_PRESS = {0: 1, 1: 4, 2: 2};
+let activePointer = null;
+let activeButton = 0;
+
+function surfacePoint(e) {
+  const r = gamen.getBoundingClientRect();
+  return [
+    ((e.clientX - r.left) * layout.gamen.width) / r.width,
+    ((e.clientY - r.top) * layout.gamen.height) / r.height,
+  ];
+}
+const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+const pressedButton = (e) => BUTTON_OF_PRESS[e.button] ?? 0;
+const heldButtons = (e) => e.buttons & 7;
+
+gamen.addEventListener('pointerdown', (e) => {
+  // No preventDefault here: it would hold back the mouse events that follow, and with them
+  // the one place where a back or forward button's navigation can be stopped (mouseup).
+  const button = pressedButton(e);
+  // Only one pointer at a time works the figure; a second finger, and a mouse's back and
+  // forward buttons, are not the worksheet's.
+  if (button === 0 || (activePointer !== null && activePointer !== e.pointerId)) return;
+  gamen.focus({preventScroll: true});
+  if (activePointer === null) {
+    activePointer = e.pointerId;
+    activeButton = button;
+    gamen.setPointerCapture(e.pointerId);
+  }
+  const [x, y] = surfacePoint(e);
+  pointer(POINTER_DOWN, button, shiftOf(e), x, y);
+});
+gamen.addEventListener('pointermove', (e) => {
+  if (activePointer !== null && activePointer !== e.pointerId) return;
+  if (activePointer === null && e.pointerType === 'touch') return;
+  // Another button pressed or released while one is held comes as a move that names it: the
+  // core takes it as the press or release it is, as the desktop program does.
+  const changed = BUTTON_OF_PRESS[e.button];
+  if (activePointer !== null && changed !== undefined) {
+    const [x, y] = surfacePoint(e);
+    pointer(e.buttons & changed ? POINTER_DOWN : POINTER_UP, changed, shiftOf(e), x, y);
+    return;
+  }
+  const events = activePointer !== null && e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+  for (const m of events.length > 0 ? events : [e]) {
+    const [x, y] = surfacePoint(m);
+    pointer(POINTER_MOVE, heldButtons(e), shiftOf(e), x, y);
+  }
+});
+// The last button's release. A side button's is not the worksheet's.
+gamen.addEventListener('pointerup', (e) => {
+  if (e.button === 3 || e.button === 4) e.preventDefault();
+  if (activePointer !== e.pointerId) return;
+  activePointer = null;
+  const button = pressedButton(e);
+  if (button === 0) return;
+  const [x, y] = surfacePoint(e);
+  pointer(POINTER_UP, button, shiftOf(e), x, y);
+});
+// A touch that the system takes back, or a pointer lost otherwise, ends what it was doing.
+gamen.addEventListener('lostpointercapture', (e) => {
+  if (activePointer === e.pointerId) {
+    activePointer = null;
+    const [x, y] = surfacePoint(e);
+    pointer(POINTER_UP, activeButton, 0, x, y);
+  }
+});
+
+// The browser's own reactions stay off the worksheet.
+for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'gesturechange']) {
+  document.addEventListener(type, (e) => e.preventDefault());
+}
+// Back and forward buttons of a mouse would leave the page.
+for (const type of ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'auxclick']) {
+  document.addEventListener(type, (e) => {
+    if (e.button === 3 || e.button === 4) e.preventDefault();
+  });
+}
+document.addEventListener('wheel', (e) => e.ctrlKey && e.preventDefault(), {passive: false});
+document.addEventListener('touchmove', (e) => e.preventDefault(), {passive: false});
+
+document.getElementById('fresh').addEventListener('click', start);
+
+// --- installation and working offline ------------------------------------------------------
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
+// For the page's tests: the core's exact values, and the handlers by the names of the layout.
+const rowOf = (rows, name) => {
+  const i = rows.findIndex((row) => row.name === name);
+  if (i < 0) throw new Error(`no control ${name}`);
+  return i;
+};
+// While a handler waits for a box, the core cannot be asked anything.
+const whenIdle = (read) => () => {
+  if (busy) throw new Error('the worksheet waits for a box');
+  return read();
+};
+window.worksheetPage = {
+  exactDump: whenIdle(() => core.UTF8ToString(core.ccall('wsExactDump', 'number', [], []))),
+  scene: whenIdle(() => json('wsScene')),
+  controls: whenIdle(() => json('wsControls')),
+  layout,
+  // One event per line: "click Command4", "option Option1_3", "check Check1_0",
+  // "down|move|up BUTTON SHIFT X Y", "undo", "redo"; "#" starts a comment. Gives the exact values after the
+  // load event and after every event, as the desktop core's replay prints them.
+  async replay(script) {
+    let out = `== load\n${this.exactDump()}`;
+    for (const raw of script.split('\n')) {
+      const line = raw.replace(/#.*/, '').trim();
+      if (line === '') continue;
+      const [what, ...args] = line.split(/\s+/);
+      if (what === 'undo') undo();
+      else if (what === 'redo') redo();
+      else if (what === 'click') await commandClick(rowOf(layout.commands, args[0]));
+      else if (what === 'option') optionClick(rowOf(layout.options, args[0]));
+      else if (what === 'check') checkClick(rowOf(layout.checks, args[0]));
+      else {
+        const kind = {down: POINTER_DOWN, move: POINTER_MOVE, up: POINTER_UP}[what];
+        if (kind === undefined) throw new Error(`unknown event: ${line}`);
+        pointer(kind, Number(args[0]), Number(args[1]), Number(args[2]), Number(args[3]));
+      }
+      out += `== ${line}\n${this.exactDump()}`;
+    }
+    return out;
+  },
+};
+document.documentElement.dataset.ready = 'true';

@@ -1,0 +1,15 @@
+# Writes the page's version, a hash of all its files, into the service worker, so that a new
+# build replaces what devices keep offline. -DSITE=<folder>
+file(GLOB_RECURSE files ${SITE}/*)
+list(FILTER files EXCLUDE REGEX "/(sw\\.js|\\.stamp)$")
+list(SORT files)
+set(all "")
+foreach(f IN LISTS files)
+  file(SHA256 ${f} h)
+  string(APPEND all ${h})
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING ${version} 0 16 version)
+file(READ ${SITE}/sw.js text)
+string(REGEX REPLACE "const VERSION = '[^']*';" "const VERSION = '${version}';" text "${text}")
+file(WRITE ${SITE}/sw.js "${text}")

@@ -1,0 +1,92 @@
+// Prints every text that the worksheet itself shows, one per line: the font subsets of the page
+// are made from the characters of these lines. The texts come from the core's data and from
+// running its handlers, so a changed caption or message is never missing from the subsets.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "construction/step_workflow.h"
+#include "printing/print_with_name.h"
+#include "tools/click_handlers.h"
+#include "ui/form1_layout.h"
+#include "worksheet/startup.h"
+
+namespace {
+
+namespace ws = worksheet;
+
+// Keeps the texts of the boxes that the handlers open; a box is answered with nothing.
+class TextPlatform : public ws::Platform {
+  public:
+    std::vector<std::string> texts;
+
+    void setDrawWidth(int) override {}
+    void drawSegment(float, float, float, float, ws::Rgb) override {}
+    void clearSurface() override {}
+    void keepPictureAsBackground() override {}
+    void showErrorMessage(std::string_view text, std::string_view title) override {
+        texts.emplace_back(text);
+        texts.emplace_back(title);
+    }
+    std::string inputBox(std::string_view prompt, std::string_view title) override {
+        texts.emplace_back(prompt);
+        texts.emplace_back(title);
+        return {};
+    }
+    void startPrintJob() override {}
+    void dropPrintJob() override {}
+    void makePage(int) override {}
+    void sendPage() override {}
+    bool askSaveOrClose(std::string_view text, std::string_view title, std::string_view,
+                        std::string_view) override {
+        texts.emplace_back(text);
+        texts.emplace_back(title);
+        return false;
+    }
+    std::string choosePdfPath(std::string_view, std::string_view) override { return {}; }
+    ws::PdfWrite writePdf(const std::string&) override { return ws::PdfWrite::failed; }
+    void endProgram() override {}
+    InkRecord markInk() override { return {}; }
+    void exchangeInk(std::uint64_t) override {}
+    void forgetInk(std::uint64_t) override {}
+};
+
+void controls(std::vector<std::string>& out, const ws::Controls& c) {
+    out.push_back(c.caption);
+    for (const ui::layout::CommandButtonRow& row : ui::layout::kCommandButtons)
+        out.push_back((c.*row.data).caption);
+    for (const ws::OptionButton& o : c.Option1)
+        out.push_back(o.caption);
+    for (const ws::OptionButton& o : c.Option2)
+        out.push_back(o.caption);
+    for (const ws::CheckBox& b : c.Check1)
+        out.push_back(b.caption);
+    for (const ui::layout::LabelRow& row : ui::layout::kLabels)
+        out.push_back(row.data(c).text);
+}
+
+}  // namespace
+
+int main() {
+    TextPlatform platform;
+    ws::Worksheet w(platform, ws::kToolClickHandlers);
+    std::vector<std::string> out;
+    controls(out, w.controls);
+    ws::form1Load(w);
+    controls(out, w.controls);
+    for (const ws::TextObject& t : w.scene.Label2)
+        out.push_back(t.caption);
+    out.emplace_back(ws::kNamePrefix);
+    out.emplace_back(ws::kStillSendingMessage);
+    for (const ui::layout::OptionButtonRow& row : ui::layout::kOptionButtons)
+        out.emplace_back(row.group);
+    for (const ui::layout::CheckBoxRow& row : ui::layout::kCheckBoxes)
+        out.emplace_back(row.accessibleName);
+    // The boxes: ② without P refuses with its message; "印刷" asks for the name.
+    ws::command7Click(w);
+    ws::command6Click(w);
+    out.insert(out.end(), platform.texts.begin(), platform.texts.end());
+    for (const std::string& line : out)
+        std::cout << line << '\n';
+}
