@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "support/qt_app.h"
 #include "tools/memo_pen.h"
 #include "ui/form1.h"
@@ -21,6 +22,8 @@
 #include "worksheet/scene.h"
 
 namespace {
+
+using bench::residentKiB;
 
 // A shown window with the pen on, as a pupil would have it.
 std::unique_ptr<ui::Form1> windowWithPen() {
@@ -64,17 +67,6 @@ void drawSegments(ui::Form1& form, Scribble& scribble, long count) {
         }
     }
     QApplication::processEvents();
-}
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
 }
 
 double microsecondsPerRepaint(ui::GamenSurface& gamen, int repaints) {

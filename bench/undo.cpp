@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "construction/pointer_routing.h"
 #include "support/qt_app.h"
 #include "support/surface_pointer.h"
@@ -23,6 +24,10 @@
 #include "worksheet/history.h"
 
 namespace {
+
+using bench::click;
+using bench::holdA;
+using bench::residentKiB;
 
 namespace ws = worksheet;
 using Pointer = ws::testing::SurfacePointer;
@@ -36,10 +41,6 @@ std::unique_ptr<ui::Form1> shownWindow() {
         QApplication::processEvents();
     }
     return form;
-}
-
-void click(ui::Form1& form, const char* name) {
-    form.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
 }
 
 // The surface's events to the core, through the history as the window sends them or straight
@@ -70,19 +71,6 @@ void sendThroughHistory(ui::Form1& form, bool through) {
                     break;
             }
         });
-}
-
-// The finished figure, then A picked: stage 12.
-void holdA(ui::Form1& form, Pointer& pointer) {
-    click(form, "Command4");
-    pointer.click({600, 300});
-    click(form, "Command7");
-    pointer.click({775, 325});
-    click(form, "Command9");
-    pointer.click({400, 100});
-    click(form, "Command10");
-    pointer.press({775, 325});
-    QApplication::processEvents();
 }
 
 double median(std::vector<double> values) {
@@ -269,17 +257,6 @@ void BM_UndoRedoResetAfterMuchInk(benchmark::State& state) {
     timeUndoRedo(state, *form);
 }
 BENCHMARK(BM_UndoRedoResetAfterMuchInk)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
 
 // Resident memory before and after 10,000 actions of heavy ink: thick strokes of 160
 // segments in four legs across the surface, a change of pen and a right-press clear every 25. The

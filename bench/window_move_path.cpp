@@ -7,12 +7,16 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "bench_support.h"
 #include "support/qt_app.h"
 #include "support/surface_pointer.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
 
 namespace {
+
+using bench::click;
+using bench::holdA;
 
 using Pointer = worksheet::testing::SurfacePointer;
 
@@ -29,28 +33,6 @@ class PaintCounter : public QObject {
         return QObject::eventFilter(watched, event);
     }
 };
-
-void click(ui::Form1& form, const char* name) {
-    form.findChild<QPushButton*>(QString::fromLatin1(name))->click();
-}
-
-// The finished figure built with the pupil's clicks, then A picked: stage 12.
-bool holdA(ui::Form1& form, Pointer& pointer) {
-    const auto clickAt = [&](QPointF at) {
-        pointer.press(at);
-        pointer.release(at);
-    };
-    click(form, "Command4");
-    clickAt({600, 300});
-    click(form, "Command7");
-    clickAt({775, 325});
-    click(form, "Command9");
-    clickAt({400, 100});
-    click(form, "Command10");
-    pointer.press({775, 325});
-    QApplication::processEvents();
-    return form.worksheet().state.stage == worksheet::Stage::moveA;
-}
 
 template <typename Repaint>
 void moveA(benchmark::State& state, Repaint repaint) {

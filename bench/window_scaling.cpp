@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "bench_support.h"
 #include "support/qt_app.h"
 #include "support/surface_pointer.h"
 #include "ui/form1.h"
@@ -15,6 +16,9 @@
 #include "ui/window_scale.h"
 
 namespace {
+
+using bench::click;
+using bench::holdA;
 
 using Pointer = worksheet::testing::SurfacePointer;
 
@@ -34,10 +38,6 @@ class RepaintedPixels : public QObject {
     }
 };
 
-void click(ui::Form1& form, const char* name) {
-    form.findChild<QPushButton*>(QString::fromLatin1(name))->click();
-}
-
 bool shownAt(ui::Form1& form, double scale) {
     form.show();
     form.resize(ui::designSizeAt(scale));
@@ -46,24 +46,6 @@ bool shownAt(ui::Form1& form, double scale) {
     }
     QApplication::processEvents();
     return form.windowHandle()->isExposed() && form.gamen()->scale() == scale;
-}
-
-// The finished figure built with the pupil's clicks, then A picked: stage 12.
-bool holdA(ui::Form1& form, Pointer& pointer, double s) {
-    const auto clickAt = [&](QPointF at) {
-        pointer.press(at * s);
-        pointer.release(at * s);
-    };
-    click(form, "Command4");
-    clickAt({600, 300});
-    click(form, "Command7");
-    clickAt({775, 325});
-    click(form, "Command9");
-    clickAt({400, 100});
-    click(form, "Command10");
-    pointer.press(QPointF(775, 325) * s);
-    QApplication::processEvents();
-    return form.worksheet().state.stage == worksheet::Stage::moveA;
 }
 
 // The argument is the scale in hundredths.

@@ -48,7 +48,7 @@ TEST(EventStream, HundredThousandEventsKeepEveryInvariant) {
 }
 
 TEST(EventStream, MoreSeedsKeepEveryInvariant) {
-    for (std::uint64_t seed : {1u, 2u, 3u, 42u, 1234567u}) {
+    for (std::uint64_t seed : {2u, 3u, 4u, 42u, 1234567u}) {
         SCOPED_TRACE(seed);
         runStream(seed, 20'000);
     }

@@ -152,9 +152,16 @@ class EventGenerator {
     }
 
   private:
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+    // Drawn from the engine's raw numbers, which the standard fixes, rather than through the
+    // standard distributions, whose algorithms each library chooses: so a seed gives the same
+    // stream in every build of the worksheet, the browser's included.
+    int uniform(int lo, int hi) {
+        const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;
+        return static_cast<int>(lo + static_cast<std::int64_t>(random_() % span));
+    }
     double real(double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(random_);
+        const double unit = static_cast<double>(random_() >> 11) * 0x1.0p-53;  // [0, 1)
+        return lo + (hi - lo) * unit;
     }
 
     int pressButton() {
