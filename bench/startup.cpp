@@ -127,27 +127,42 @@ Sample spawnChild(const char* which) {
     return s;
 }
 
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The machine is shared: a burst of other work slows a whole pair of start-ups, not one of
+// them. So the ratio is taken within each pair, started back to back in turn, and the figure
+// is the median of those ratios.
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    std::vector<Sample> worksheet, minimal;
+    std::vector<double> worksheetMs, minimalMs, ratios, worksheetMiB, minimalMiB;
+    bool minimalFirst = true;
     for (auto _ : state) {
-        minimal.push_back(spawnChild("minimal"));
-        worksheet.push_back(spawnChild("worksheet"));
+        Sample w, m;
+        if (minimalFirst) {
+            m = spawnChild("minimal");
+            w = spawnChild("worksheet");
+        } else {
+            w = spawnChild("worksheet");
+            m = spawnChild("minimal");
+        }
+        minimalFirst = !minimalFirst;
+        worksheetMs.push_back(w.ms);
+        minimalMs.push_back(m.ms);
+        ratios.push_back(m.ms > 0 ? w.ms / m.ms : 0);
+        worksheetMiB.push_back(w.mib);
+        minimalMiB.push_back(m.mib);
     }
-    const auto median = [](std::vector<Sample> v, double Sample::*field) {
-        std::sort(v.begin(), v.end(),
-                  [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
-        return v[v.size() / 2].*field;
-    };
-    const double wMs = median(worksheet, &Sample::ms), mMs = median(minimal, &Sample::ms);
-    const double wMiB = median(worksheet, &Sample::mib), mMiB = median(minimal, &Sample::mib);
-    state.counters["worksheet_ms"] = wMs;
-    state.counters["minimal_ms"] = mMs;
-    state.counters["time_ratio"] = mMs > 0 ? wMs / mMs : 0;  // target: at most 2
+    const double wMiB = medianOf(worksheetMiB), mMiB = medianOf(minimalMiB);
+    state.counters["worksheet_ms"] = medianOf(worksheetMs);
+    state.counters["minimal_ms"] = medianOf(minimalMs);
+    state.counters["time_ratio"] = medianOf(ratios);  // target: at most 2
     state.counters["worksheet_MiB"] = wMiB;
     state.counters["minimal_MiB"] = mMiB;
     state.counters["extra_MiB"] = wMiB - mMiB;  // target: at most 12
 }
-BENCHMARK(BM_StartupToFirstFrame)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,12 +23,15 @@ bool continuesACharacter(char c) {
 }  // namespace
 
 std::string pdfFileName(std::string_view name) {
+    const std::size_t room = kLongestFileName - kPdfFilePrefix.size() - kExtension.size();
+    // A byte stands for a byte, so of a long name only what fits, and the byte after it that
+    // tells whether a character is cut, need looking at.
+    name = name.substr(0, room + 1);
     std::string part;
     part.reserve(name.size());
     for (const char c : name) {
         part += forbidden(c) ? '_' : c;
     }
-    const std::size_t room = kLongestFileName - kPdfFilePrefix.size() - kExtension.size();
     if (part.size() > room) {
         std::size_t end = room;
         while (end > 0 && continuesACharacter(part[end])) {

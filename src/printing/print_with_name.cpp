@@ -36,7 +36,7 @@ std::string_view saveFailureMessage(PdfWrite result) {
 void savePage(Worksheet& ws) {
     Platform& platform = ws.platform;
     // The label holds the name of the page made last.
-    const std::string name = ws.scene.Label7.caption.substr(kNamePrefix.size());
+    const std::string name = ws.scene.Label7.caption.str().substr(kNamePrefix.size());
     for (;;) {
         const std::string path = platform.choosePdfPath(pdfFileName(name), kSavePdfTitle);
         if (path.empty()) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <array>
-#include <string>
+
+#include "text.h"
 
 namespace worksheet {
 
@@ -11,7 +12,7 @@ namespace worksheet {
 enum class ButtonFace { system, highlight };  // highlight: RGB 255,255,128
 
 struct CommandButton {
-    std::string caption;
+    Text caption;
     ButtonFace background = ButtonFace::system;  // shown by the graphical step buttons only
     bool enabled = true;
     bool visible = true;
@@ -20,19 +21,19 @@ struct CommandButton {
 };
 
 struct OptionButton {
-    std::string caption;
+    Text caption;
     bool enabled = true;
     friend bool operator==(const OptionButton&, const OptionButton&) = default;
 };
 
 struct CheckBox {
-    std::string caption;
+    Text caption;
     bool ticked = false;
     friend bool operator==(const CheckBox&, const CheckBox&) = default;
 };
 
 struct Label {
-    std::string text;
+    Text text;
     bool visible = true;
     friend bool operator==(const Label&, const Label&) = default;
 };
@@ -53,7 +54,7 @@ inline constexpr OptionId option2(int index) {
 }
 
 struct Controls {
-    std::string caption;  // the window's title bar
+    Text caption;  // the window's title bar
 
     CommandButton Command1{"初期画面"};
     CommandButton Command2{"終了"};

@@ -28,7 +28,9 @@ WorksheetData dataOf(const Worksheet& ws) {
 History::History(Worksheet& ws, const PointerHandlers& routing)
     : ws_(ws),
       routing_(routing),
-      known_{ws.state, ws.scene, std::make_shared<const Controls>(ws.controls)} {
+      start_{ws.state, ws.scene, std::make_shared<const Controls>(ws.controls)},
+      lastX_(ws.state.lastX),
+      lastY_(ws.state.lastY) {
     // The ink of the start-up is where undo stops.
     const Platform::InkRecord startup = ws_.platform.markInk();
     if (startup.id != 0) {
@@ -41,11 +43,13 @@ void History::gamenMouseDown(int button, int shift, float x, float y) {
         begin();
     }
     heldButtons_ |= button & kAnyButton;
+    handedOut_ = true;
     routing_.mouseDown(ws_, button, shift, x, y);
     endUnlessHeld();
 }
 
 void History::gamenMouseMove(int buttons, int shift, float x, float y) {
+    handedOut_ = true;
     routing_.mouseMove(ws_, buttons, shift, x, y);
     if (heldButtons_ != 0) {
         // A move without a button the history holds means its release was lost (the grab
@@ -60,6 +64,7 @@ void History::gamenMouseUp(int button, int shift, float x, float y) {
     if (!open_) {
         begin();
     }
+    handedOut_ = true;
     routing_.mouseUp(ws_, button, shift, x, y);
     heldButtons_ &= ~button;
     endUnlessHeld();
@@ -85,6 +90,7 @@ void History::asOneClick(Click&& click) {
         begin();
     }
     ++clickDepth_;
+    handedOut_ = true;
     click();
     --clickDepth_;
     endUnlessHeld();
@@ -108,26 +114,28 @@ void History::endUnlessHeld() {
 // press (a move with a pen left down): that too becomes an action, so that the kept actions
 // stay a chain and each undo lands exactly where the one before it started.
 void History::takeChangesSinceKnown(Platform::InkRecord ink) {
-    const bool controlsSame = *known_.controls == ws_.controls;
-    if (ink.id != 0 || !controlsSame || !sameWork(known_.state, known_.scene, ws_)) {
-        keep(snapshot(), ink);
-        return;
+    // Only a handler changes the worksheet's data, and each goes through here.
+    if (ink.id != 0 || handedOut_) {
+        handedOut_ = false;
+        const Snapshot& known = this->known();
+        const bool controlsSame = *known.controls == ws_.controls;
+        if (ink.id != 0 || !controlsSame || !sameWork(known.state, known.scene, ws_)) {
+            keep(snapshot(controlsSame), ink);
+            return;
+        }
     }
     // Nothing changed but the pointer position, which redo then brings back as it is now.
     if (applied_ > 0) {
         actions_[applied_ - 1].after.state.lastX = ws_.state.lastX;
         actions_[applied_ - 1].after.state.lastY = ws_.state.lastY;
     }
-    known_.state.lastX = ws_.state.lastX;
-    known_.state.lastY = ws_.state.lastY;
+    lastX_ = ws_.state.lastX;
+    lastY_ = ws_.state.lastY;
 }
 
-History::Snapshot History::snapshot() const {
-    std::shared_ptr<const Controls> controls = known_.controls;
-    if (*controls != ws_.controls) {
-        controls = std::make_shared<const Controls>(ws_.controls);
-    }
-    return {ws_.state, ws_.scene, std::move(controls)};
+History::Snapshot History::snapshot(bool controlsSame) const {
+    return {ws_.state, ws_.scene,
+            controlsSame ? known().controls : std::make_shared<const Controls>(ws_.controls)};
 }
 
 void History::keep(Snapshot after, Platform::InkRecord ink) {
@@ -136,13 +144,15 @@ void History::keep(Snapshot after, Platform::InkRecord ink) {
         forget(actions_.back());
         actions_.pop_back();
     }
-    actions_.push_back({std::move(known_), after, ink});
-    known_ = std::move(after);
+    actions_.push_back({std::move(after), ink, lastX_, lastY_});
+    lastX_ = ws_.state.lastX;
+    lastY_ = ws_.state.lastY;
     inkBytes_ += ink.bytes;
     applied_ = actions_.size();
     // The oldest go first. A single action larger than the whole bound is not kept either.
     while (!actions_.empty() && (actions_.size() > kMaxActions || inkBytes_ > kMaxInkBytes)) {
         forget(actions_.front());
+        start_ = std::move(actions_.front().after);
         actions_.pop_front();
         --applied_;
     }
@@ -155,11 +165,13 @@ void History::forget(const Action& action) {
     }
 }
 
-void History::restore(const Snapshot& data) {
+void History::restore(const Snapshot& data, float lastX, float lastY) {
     ws_.state = data.state;
+    ws_.state.lastX = lastX_ = lastX;
+    ws_.state.lastY = lastY_ = lastY;
     ws_.scene = data.scene;
     ws_.controls = *data.controls;
-    known_ = data;
+    handedOut_ = false;
 }
 
 bool History::undo() {
@@ -172,7 +184,7 @@ bool History::undo() {
         return false;
     }
     const Action& action = actions_[--applied_];
-    restore(action.before);
+    restore(known(), action.lastXBefore, action.lastYBefore);
     if (action.ink.id != 0) {
         ws_.platform.exchangeInk(action.ink.id);
     }
@@ -189,7 +201,7 @@ bool History::redo() {
         return false;
     }
     const Action& action = actions_[applied_++];
-    restore(action.after);
+    restore(action.after, action.after.state.lastX, action.after.state.lastY);
     if (action.ink.id != 0) {
         ws_.platform.exchangeInk(action.ink.id);
     }

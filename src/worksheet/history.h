@@ -26,8 +26,10 @@ WorksheetData dataOf(const Worksheet& ws);
 // Undo and redo of the pupil's actions. The window sends its input through here: one gesture
 // on the surface from the first press to the last release, one click of a command button, one
 // change of an option button or a check box, each with whatever handlers it raises inside
-// itself, is one action. An action keeps copies of the data before and after it and the id of
-// the platform's record of the ink it changed; one that changed nothing is not kept.
+// itself, is one action. An action keeps a copy of the data after it and the id of the
+// platform's record of the ink it changed; one that changed nothing is not kept. Between
+// actions the history looks for changes only after it has handed the worksheet to a handler
+// (a move served without a press): a change made to the data around it joins the next action.
 class History {
   public:
     static constexpr std::size_t kMaxActions = 500;
@@ -67,13 +69,19 @@ class History {
         Scene scene;
         std::shared_ptr<const Controls> controls;
     };
+    // The actions form a chain: the data before one is the data after the one before it, or
+    // start_, but for the pointer's place, which moves between actions.
     struct Action {
-        Snapshot before;
         Snapshot after;
         Platform::InkRecord ink;
+        float lastXBefore, lastYBefore;
     };
 
-    Snapshot snapshot() const;
+    // The data as the history last saw it (after the last action, undo or redo), but for the
+    // pointer's place, which is lastX_, lastY_.
+    const Snapshot& known() const { return applied_ == 0 ? start_ : actions_[applied_ - 1].after; }
+    // The worksheet now; controlsSame: its controls are still those known() holds.
+    Snapshot snapshot(bool controlsSame) const;
 
     template <typename Click>
     void asOneClick(Click&& click);
@@ -82,15 +90,17 @@ class History {
     void takeChangesSinceKnown(Platform::InkRecord ink);
     void keep(Snapshot after, Platform::InkRecord ink);
     void forget(const Action& action);
-    void restore(const Snapshot& data);
+    void restore(const Snapshot& data, float lastX, float lastY);
 
     Worksheet& ws_;
     const PointerHandlers routing_;
+    Snapshot start_;  // before the oldest action kept
     std::deque<Action> actions_;
     std::size_t applied_ = 0;  // actions_[0, applied_) are done, the rest can be redone
     std::size_t inkBytes_ = 0;
-    // The data as the history last saw it: after the last action, undo or redo.
-    Snapshot known_;
+    float lastX_ = 0, lastY_ = 0;
+    // Whether the worksheet went to a handler since the history last compared it with known().
+    bool handedOut_ = false;
     bool open_ = false;
     int heldButtons_ = 0;
     int clickDepth_ = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 #include "colour.h"
+#include "text.h"
 
 namespace worksheet {
 
@@ -24,7 +24,7 @@ struct ShapeObject {
 };
 
 struct TextObject {
-    std::string caption;
+    Text caption;
     float left = 0, top = 0;
     bool visible = false;
     friend bool operator==(const TextObject&, const TextObject&) = default;

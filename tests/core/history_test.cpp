@@ -315,6 +315,23 @@ TEST(History, PressesThatChangeNothingButThePointerAreNoAction) {
     EXPECT_EQ(s.everything(), now);
 }
 
+// Redo brings the pointer's place back as the history last saw it after the action, even when
+// an undo of a later action is what put the pointer there.
+TEST(History, RedoBringsBackThePointerWhereItWasLastSeenAfterTheAction) {
+    Plain s;
+    s.click(command4Click);
+    s.move(100, 50, 0);
+    s.history->pupilClicksCheck1(0);
+    ASSERT_TRUE(s.history->undo());
+    s.move(200, 60, 0);
+    ASSERT_TRUE(s.history->redo());
+    ASSERT_TRUE(s.history->undo());  // back where the tick found the pointer
+    ASSERT_TRUE(s.history->undo());
+    ASSERT_TRUE(s.history->redo());
+    EXPECT_EQ(s.ws.state.lastX, 100);
+    EXPECT_EQ(s.ws.state.lastY, 50);
+}
+
 TEST(History, WhileAButtonIsHeldUndoAndRedoDoNothing) {
     Plain s;
     withPenAndInk(s);
@@ -351,28 +368,64 @@ TEST(History, AMoveWithoutTheHeldButtonEndsAGestureWhoseReleaseWasLost) {
     EXPECT_EQ(s.everything(), before);
 }
 
-// After a lost release the pen is still down, and moves draw without a press: what they do
-// is kept as an action of its own, so each undo lands where the action before it ended.
+// After a lost release the pen is still down, or the point still held, and moves go on
+// without a press: what they do is kept as an action of its own, so each undo lands where the
+// action before it ended.
 TEST(History, ChangesOutsideAnyGestureAreAnActionOfTheirOwn) {
+    struct Drift {
+        const char* what;
+        void (*start)(Plain&);
+        float x, y;  // the press, on the pen's paper or on P
+    };
+    const Drift drifts[] = {
+        {"the pen draws", withPenAndInk, 200, 200},
+        {"P follows", pPlaced, 602, 301},
+    };
+    for (const Drift& d : drifts) {
+        SCOPED_TRACE(d.what);
+        Plain s;
+        d.start(s);
+        const Plain::Everything beforeGesture = s.everything();
+        s.press(d.x, d.y);
+        s.move(d.x + 20, d.y + 10);
+        s.move(d.x + 30, d.y + 15, 0);  // the release went elsewhere
+        const Plain::Everything afterGesture = s.everything();
+        s.move(d.x + 60, d.y + 30, 0);
+        s.move(d.x + 100, d.y + 40, 0);
+        const Plain::Everything afterDrift = s.everything();
+        ASSERT_TRUE(afterDrift.ink != afterGesture.ink ||
+                    afterDrift.data.scene != afterGesture.data.scene)
+            << "the moves changed nothing but the pointer's place";
+        s.click(command4Click);
+
+        ASSERT_TRUE(s.history->undo());
+        EXPECT_EQ(s.everything(), afterDrift);
+        ASSERT_TRUE(s.history->undo());
+        EXPECT_EQ(s.everything(), afterGesture);
+        ASSERT_TRUE(s.history->undo());
+        EXPECT_EQ(s.everything(), beforeGesture);
+    }
+}
+
+// The name is written anew by every print: what counts is its characters.
+TEST(History, APrintChangesTheNameOnlyWhenItsCharactersDiffer) {
     Plain s;
     withPenAndInk(s);
-    const Plain::Everything beforeGesture = s.everything();
-    s.press(200, 200);
-    s.move(220, 210);
-    s.move(230, 215, 0);  // the release went elsewhere; the pen stays down
-    const Plain::Everything afterGesture = s.everything();
-    s.move(260, 230, 0);
-    s.move(300, 240, 0);
-    const Plain::Everything afterDrift = s.everything();
-    ASSERT_NE(afterDrift.ink, afterGesture.ink) << "the moves drew nothing";
-    s.click(command4Click);
+    const auto print = [&s](const char* name) {
+        s.platform.inputAnswers = {name};
+        s.click(command6Click);
+        pageSendFinished(s.ws, PrintOutcome::printed);
+    };
+    print("山田　花子");
+    const std::size_t done = s.history->undoCount();
 
+    print("山田　花子");
+    EXPECT_EQ(s.history->undoCount(), done) << "the same name over the same ink kept as an action";
+
+    print("山田　太郎");  // as long, other characters
+    EXPECT_EQ(s.history->undoCount(), done + 1);
     ASSERT_TRUE(s.history->undo());
-    EXPECT_EQ(s.everything(), afterDrift);
-    ASSERT_TRUE(s.history->undo());
-    EXPECT_EQ(s.everything(), afterGesture);
-    ASSERT_TRUE(s.history->undo());
-    EXPECT_EQ(s.everything(), beforeGesture);
+    EXPECT_EQ(s.ws.scene.Label7.caption, "名前：山田　花子");
 }
 
 TEST(History, UndoWaitsWhileAPrintAsksAndPrints) {

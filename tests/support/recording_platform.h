@@ -46,15 +46,28 @@ class RecordingPlatform : public Platform {
         calls.push_back("drawSegment");
     }
     void clearSurface() override {
-        beforeRewrite();
-        picture = background;
+        if (pictureStartsWithBackground()) {
+            // The background is there already: only the ink after it goes.
+            pictureAtMark_.putAsideFrom(picture, background.size());
+            picture.resize(background.size());
+        } else {
+            pictureAtMark_.putAsideFrom(picture, 0);
+            picture = background;
+        }
+        startsWithBackground_ = true;
         calls.push_back("clearSurface");
     }
     void keepPictureAsBackground() override {
-        if (!backgroundAtMark_) {
-            backgroundAtMark_ = background;
+        if (pictureStartsWithBackground()) {
+            // What is kept begins with what was: the background only grows.
+            background.insert(background.end(),
+                              picture.begin() + static_cast<std::ptrdiff_t>(background.size()),
+                              picture.end());
+        } else {
+            backgroundAtMark_.putAsideFrom(background, 0);
+            background = picture;
         }
-        background = picture;
+        startsWithBackground_ = true;
         calls.push_back("keepPictureAsBackground");
     }
     void showErrorMessage(std::string_view text, std::string_view title) override {
@@ -97,55 +110,41 @@ class RecordingPlatform : public Platform {
     }
     void endProgram() override { calls.push_back("endProgram"); }
 
-    // The ink's undo records on the model. Strokes only add segments, so a record keeps the
-    // segments after the part of the picture that stayed, the background when a print changed
-    // it, and the drawing width. Counted in full, with every record, by inkRecords().
+    // The ink's undo records on the model. Strokes only add segments, and a print's background
+    // mostly only grows, so a record keeps, of the picture and of the background, the segments
+    // after the part that stayed, and the drawing width. Counted in full, with every record,
+    // by inkRecords().
     InkRecord markInk() override {
         InkChange change;
-        std::size_t same = lengthAtMark_;  // without a rewrite, strokes only added segments
-        bool pictureChanged = picture.size() != lengthAtMark_;
-        if (pictureAtMark_) {
-            const std::vector<Segment>& before = *pictureAtMark_;
-            same = 0;
-            while (same < before.size() && same < picture.size() && before[same] == picture[same]) {
-                ++same;
-            }
-            pictureChanged = same != before.size() || same != picture.size();
-            change.otherTail.assign(before.begin() + static_cast<std::ptrdiff_t>(same),
-                                    before.end());
+        const bool pictureChanged = pictureAtMark_.close(picture, change.picture);
+        if (Side side; backgroundAtMark_.close(background, side)) {
+            change.background = std::move(side);
         }
-        change.keptLength = same;
-        if (backgroundAtMark_ && *backgroundAtMark_ != background) {
-            change.otherBackground = *backgroundAtMark_;
-        }
+        change.otherStartsWithBackground = startsWithBackgroundAtMark_;
         if (widthAtMark_ != drawWidth) {
             change.otherWidth = widthAtMark_;
         }
         openRecord();
-        if (!pictureChanged && !change.otherBackground && !change.otherWidth) {
+        if (!pictureChanged && !change.background && !change.otherWidth) {
             return {};
         }
         const std::size_t bytes =
-            sizeof(InkChange) + (change.otherTail.size() +
-                                 (change.otherBackground ? change.otherBackground->size() : 0)) *
+            sizeof(InkChange) + (change.picture.otherTail.size() +
+                                 (change.background ? change.background->otherTail.size() : 0)) *
                                     sizeof(Segment);
         inkRecords_[++lastInkId_] = std::move(change);
         return {lastInkId_, bytes};
     }
     void exchangeInk(std::uint64_t id) override {
         InkChange& change = inkRecords_.at(id);
-        const std::size_t kept = std::min(change.keptLength, picture.size());
-        std::vector<Segment> tail(picture.begin() + static_cast<std::ptrdiff_t>(kept),
-                                  picture.end());
-        picture.resize(kept);
-        picture.insert(picture.end(), change.otherTail.begin(), change.otherTail.end());
-        change.otherTail = std::move(tail);
-        if (change.otherBackground) {
-            std::swap(*change.otherBackground, background);
+        change.picture.exchangeWith(picture);
+        if (change.background) {
+            change.background->exchangeWith(background);
         }
         if (change.otherWidth) {
             std::swap(*change.otherWidth, drawWidth);
         }
+        std::swap(change.otherStartsWithBackground, startsWithBackground_);
         openRecord();
     }
     void forgetInk(std::uint64_t id) override { inkRecords_.erase(id); }
@@ -154,8 +153,9 @@ class RecordingPlatform : public Platform {
     // Drops the oldest segments of a long run, as a change of the ink that a record sees.
     void trimPicture(std::size_t keep) {
         if (picture.size() > keep) {
-            beforeRewrite();
+            pictureAtMark_.putAsideFrom(picture, 0);
             picture.erase(picture.begin(), picture.end() - static_cast<std::ptrdiff_t>(keep));
+            startsWithBackground_ = background.empty();
         }
     }
 
@@ -188,31 +188,87 @@ class RecordingPlatform : public Platform {
     }
 
   private:
-    struct InkChange {
+    // One list of segments, the picture or the background, on the other side of a record: the
+    // length of the list that both sides share and what followed it there.
+    struct Side {
         std::size_t keptLength = 0;
         std::vector<Segment> otherTail;
-        std::optional<std::vector<Segment>> otherBackground;
+
+        void exchangeWith(std::vector<Segment>& list) {
+            const std::size_t kept = std::min(keptLength, list.size());
+            std::vector<Segment> tail(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+            list.resize(kept);
+            list.insert(list.end(), otherTail.begin(), otherTail.end());
+            otherTail = std::move(tail);
+        }
+    };
+    struct InkChange {
+        Side picture;
+        std::optional<Side> background;
         std::optional<int> otherWidth;
+        bool otherStartsWithBackground = true;
     };
 
-    // Strokes add to the picture; a clear or a trim rewrites it, so the picture as it stood at
-    // the mark is kept first.
-    void beforeRewrite() {
-        if (!pictureAtMark_) {
-            pictureAtMark_.emplace(picture.begin(),
-                                   picture.begin() + static_cast<std::ptrdiff_t>(lengthAtMark_));
+    // A list as it stood at the mark. Until a clear, a trim or a print rewrites the list it
+    // only grows; once rewritten, its first `shared` segments are still the list's own and
+    // the rest of the list at the mark were put aside in `tail`.
+    struct AtMark {
+        std::size_t length = 0;
+        bool rewritten = false;
+        std::size_t shared = 0;
+        std::vector<Segment> tail;
+
+        void open(const std::vector<Segment>& list) {
+            length = list.size();
+            rewritten = false;
+            tail.clear();
         }
+        // Before the list is rewritten from `from` on.
+        void putAsideFrom(const std::vector<Segment>& list, std::size_t from) {
+            if (!rewritten) {
+                rewritten = true;
+                shared = std::min(length, list.size());
+            }
+            if (shared > from) {
+                tail.insert(tail.begin(), list.begin() + static_cast<std::ptrdiff_t>(from),
+                            list.begin() + static_cast<std::ptrdiff_t>(shared));
+                shared = from;
+            }
+        }
+        // The list at the mark as the other side of a record; whether it differs from now.
+        bool close(const std::vector<Segment>& list, Side& other) {
+            if (!rewritten) {
+                other.keptLength = length;
+                return list.size() != length;
+            }
+            // What was put aside may still match what is there now.
+            std::size_t matched = 0, same = shared;
+            while (matched < tail.size() && same < list.size() && tail[matched] == list[same]) {
+                ++matched, ++same;
+            }
+            const bool changed = matched != tail.size() || same != list.size();
+            tail.erase(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(matched));
+            other = {same, std::move(tail)};
+            return changed;
+        }
+    };
+
+    bool pictureStartsWithBackground() const {
+        return startsWithBackground_ && picture.size() >= background.size();
     }
     void openRecord() {
-        lengthAtMark_ = picture.size();
-        pictureAtMark_.reset();
-        backgroundAtMark_.reset();
+        pictureAtMark_.open(picture);
+        backgroundAtMark_.open(background);
         widthAtMark_ = drawWidth;
+        startsWithBackgroundAtMark_ = startsWithBackground_;
     }
 
-    std::size_t lengthAtMark_ = 0;
-    std::optional<std::vector<Segment>> pictureAtMark_;
-    std::optional<std::vector<Segment>> backgroundAtMark_;
+    // Whether the picture begins with the whole background, as a clear or a print leaves it
+    // and strokes keep it; a trim cuts into it.
+    bool startsWithBackground_ = true;
+    bool startsWithBackgroundAtMark_ = true;
+    AtMark pictureAtMark_;
+    AtMark backgroundAtMark_;
     int widthAtMark_ = 0;
     std::map<std::uint64_t, InkChange> inkRecords_;
     std::uint64_t lastInkId_ = 0;

@@ -100,7 +100,7 @@ void WebPlatform::sendPage() {
     // The page must not call into the core while the core waits for the print: the name that
     // the page prints comes along.
     const worksheet::TextObject& name = scene_->Label7;
-    js_print_window(name.caption.data(), length(name.caption),
+    js_print_window(name.caption.str().data(), length(name.caption.str()),
                     name.visible && !name.caption.empty());
     pageHandedOver_ = true;
 }
