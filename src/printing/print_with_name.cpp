@@ -12,6 +12,7 @@ namespace {
 // window's page made in landscape, with the name on it.
 void labelAndMakePage(Worksheet& ws, const std::string& name) {
     ws.scene.Label7.caption = std::string(kNamePrefix) + name;
+    ws.nameOnPage = name;
     ws.platform.keepPictureAsBackground();
     ws.platform.makePage(kLandscape);
 }
@@ -35,10 +36,8 @@ std::string_view saveFailureMessage(PdfWrite result) {
 // why and may choose another place, until the file is saved or the choice cancelled.
 void savePage(Worksheet& ws) {
     Platform& platform = ws.platform;
-    // The label holds the name of the page made last.
-    const std::string name = ws.scene.Label7.caption.str().substr(kNamePrefix.size());
     for (;;) {
-        const std::string path = platform.choosePdfPath(pdfFileName(name), kSavePdfTitle);
+        const std::string path = platform.choosePdfPath(pdfFileName(ws.nameOnPage), kSavePdfTitle);
         if (path.empty()) {
             return;
         }

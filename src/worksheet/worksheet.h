@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "click_handlers.h"
 #include "controls.h"
 #include "platform.h"
@@ -23,6 +25,9 @@ struct Worksheet {
     // A page has gone to the print job and its outcome has not come back yet. Not part of the
     // data that undo brings back: a page on its way stays on its way.
     bool pageOnItsWay = false;
+    // The name on the page made last, which a PDF of that page is named after. Kept apart from
+    // the name label, which undo can take away while the page is still on its way.
+    std::string nameOnPage;
 };
 
 }  // namespace worksheet

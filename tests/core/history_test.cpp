@@ -266,6 +266,22 @@ TEST(History, APageOnItsWayStaysOnItsWayThroughUndoAndRedo) {
     EXPECT_TRUE(s.ws.pageOnItsWay);
 }
 
+// A print undone while its page is still on its way takes the name label away, but not the
+// page: when the page does not come out, its PDF is still offered under the name it bears.
+TEST(History, APrintUndoneBeforeItsOutcomeStillSavesItsPageUnderItsName) {
+    Plain s;
+    s.platform.inputAnswers = {"花子"};
+    s.click(command6Click);
+    ASSERT_TRUE(s.history->undo());
+    ASSERT_EQ(s.ws.scene.Label7.caption, "");
+
+    s.platform.savePdfChosen = true;
+    s.platform.pdfPaths = {"/tmp/円周角の証明_花子.pdf"};
+    pageSendFinished(s.ws, PrintOutcome::noAnswer);
+    EXPECT_EQ(s.platform.lastProposedFileName, "円周角の証明_花子.pdf");
+    EXPECT_EQ(s.platform.count("writePdf /tmp/円周角の証明_花子.pdf"), 1);
+}
+
 TEST(History, NothingToUndoOrRedoChangesNothing) {
     Plain s;
     const Plain::Everything start = s.everything();
