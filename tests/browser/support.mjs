@@ -128,3 +128,9 @@ export async function colourAt(page, x, y) {
     return Array.from(ctx.getImageData(0, 0, 1, 1).data.slice(0, 3));
   }, shot);
 }
+
+// The colour shown at the surface's point (x, y), in surface pixels.
+export async function inkAt(page, x, y) {
+  const [sx, sy] = await surfaceToScreen(page, x, y);
+  return colourAt(page, Math.floor(sx), Math.floor(sy));
+}

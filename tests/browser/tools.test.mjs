@@ -2,18 +2,13 @@
 // lines: five of them, after which the tool turns itself off.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openBrowser, openWorksheet, click, drag, colourAt, controls, state, field, surfaceToScreen, clickSurface} from './support.mjs';
+import {openBrowser, openWorksheet, click, drag, colourAt, controls, state, field, surfaceToScreen, clickSurface, inkAt} from './support.mjs';
 
 let env;
 before(async () => {
   env = await openBrowser();
 });
 after(async () => env?.close());
-
-const inkAt = async (page, x, y) => {
-  const [sx, sy] = await surfaceToScreen(page, x, y);
-  return colourAt(page, Math.floor(sx), Math.floor(sy));
-};
 
 test('the pen draws, the eraser takes away, the right button clears', async () => {
   const page = await openWorksheet(env);

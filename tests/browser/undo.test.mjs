@@ -2,7 +2,7 @@
 // with them; while the name box is open its field keeps the keys.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openBrowser, openWorksheet, click, clickSurface, drag, colourAt, scene, state, field, surfaceToScreen} from './support.mjs';
+import {openBrowser, openWorksheet, click, clickSurface, drag, colourAt, scene, state, field, surfaceToScreen, inkAt} from './support.mjs';
 
 let env;
 before(async () => {
@@ -10,10 +10,6 @@ before(async () => {
 });
 after(async () => env?.close());
 
-const inkAt = async (page, x, y) => {
-  const [sx, sy] = await surfaceToScreen(page, x, y);
-  return colourAt(page, Math.floor(sx), Math.floor(sy));
-};
 async function keys(page, ...combo) {
   for (const k of combo) await page.keyboard.down(k);
   for (const k of combo.reverse()) await page.keyboard.up(k);

@@ -18,11 +18,7 @@ namespace {
 using worksheet::arcTangent;
 using worksheet::sineAndCosine;
 
-std::uint64_t bitsOf(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
+using testing::bitsOf;
 
 // The worksheet's angles: degrees from the arc tangent, plus 180 or 360, doubled and shifted
 // by secondIntersection, converted with 3.14; and the arc tangent's arguments, ratios of

@@ -16,11 +16,7 @@ namespace {
 using worksheet::arcTangent;
 using worksheet::sineAndCosine;
 
-std::uint64_t bitsOf(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
+using testing::bitsOf;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

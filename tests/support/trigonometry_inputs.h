@@ -1,9 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace testing {
+
+// The bits of a double, to compare results to the last bit (and NaNs by their pattern).
+inline std::uint64_t bitsOf(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
 
 // Arguments of the kind the worksheet gives its sine, cosine and arc tangent, drawn by a
 // generator of its own, so that every build (with its own standard library) draws the same.
