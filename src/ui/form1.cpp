@@ -30,9 +30,9 @@ QColor colour(ws::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-QFont fontOf(layout::FontSpec spec, const WindowScale& scale = {}) {
-    QFont font = designFont(spec.face == layout::Face::gothic ? kGothicFace : kMinchoFace,
-                            spec.points, spec.bold);
+QFont fontOf(layout::FontDesign design, const WindowScale& scale = {}) {
+    QFont font = designFont(design.face == layout::Face::gothic ? kGothicFace : kMinchoFace,
+                            design.points, design.bold);
     font.setPixelSize(scale.fontPixels(font.pixelSize()));
     return font;
 }

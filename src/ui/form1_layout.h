@@ -23,7 +23,7 @@ struct Rect {
 
 enum class Face { gothic, mincho };  // "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝"
 
-struct FontSpec {
+struct FontDesign {
     Face face = Face::gothic;
     double points = 9;
     bool bold = false;
@@ -35,7 +35,7 @@ inline constexpr Rect kGamen{248, 56, 1094, 638};
 inline constexpr worksheet::Rgb kWindowColour = worksheet::kWindowGreen;
 
 // The window's default font: option buttons, check boxes and instruction labels.
-inline constexpr FontSpec kDefaultFont{Face::gothic, 9, false};
+inline constexpr FontDesign kDefaultFont{Face::gothic, 9, false};
 
 struct CommandButtonRow {
     const char* name;
@@ -45,7 +45,7 @@ struct CommandButtonRow {
     void (*click)(worksheet::Worksheet&);
 };
 
-inline constexpr FontSpec kCommandFont{Face::gothic, 12, false};
+inline constexpr FontDesign kCommandFont{Face::gothic, 12, false};
 
 // In the order of their numbers.
 inline constexpr CommandButtonRow kCommandButtons[] = {
@@ -134,10 +134,10 @@ struct LabelRow {
     // whose text wraps at the width and is cut at the height.
     Rect place;
     bool sizesItself;
-    FontSpec font;
+    FontDesign font;
 };
 
-inline constexpr FontSpec kTitleFont{Face::gothic, 24, true};
+inline constexpr FontDesign kTitleFont{Face::gothic, 24, true};
 inline constexpr worksheet::Rgb kTitleBackground{0, 128, 0};
 inline constexpr worksheet::Rgb kTitleText{0, 255, 0};
 

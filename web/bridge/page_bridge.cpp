@@ -49,7 +49,7 @@ void rect(web::JsonWriter& j, layout::Rect r) {
         r.height);
 }
 
-void font(web::JsonWriter& j, layout::FontSpec f) {
+void font(web::JsonWriter& j, layout::FontDesign f) {
     j.key("font").beginObject();
     j.key("face").value(f.face == layout::Face::gothic ? "gothic" : "mincho");
     j.key("points").value(f.points).key("bold").value(f.bold);
