@@ -60,6 +60,10 @@ test('a second finger is ignored, and a touch the system takes back ends the dra
   assert.equal(field(dump, 'state.stage'), '3', 'still dragging P');
   assert.deepEqual([num(dump, 'state.ptPX'), num(dump, 'state.ptPY')], [450, 320], 'P under the first finger');
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchCancel', touchPoints: []});
+  // The browser may hand the cancel to the page after the protocol's answer: give it a moment.
+  await page
+    .waitForFunction(() => /state\.stage 2\n/.test(window.worksheetPage.exactDump()), {timeout: 2000})
+    .catch(() => {});
   dump = await state(page);
   assert.equal(field(dump, 'state.stage'), '2', 'the drag ended');
   assert.deepEqual(page.errors, []);
