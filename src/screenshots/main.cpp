@@ -21,7 +21,7 @@
 #include "tools/straight_line_tool.h"
 #include "ui/application.h"
 #include "ui/form1.h"
-#include "ui/form1_layout.h"
+#include "layout/form1_layout.h"
 #include "window_driver.h"
 
 namespace {
@@ -125,8 +125,8 @@ bool useScreenOfDesignSize(const QTemporaryDir& dir) {
     }
     file.write(QStringLiteral(R"({"screens":[{"name":"design","x":0,"y":0,"width":%1,)"
                               R"("height":%2,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
-                   .arg(ui::layout::kClientWidth)
-                   .arg(ui::layout::kClientHeight)
+                   .arg(layout::kClientWidth)
+                   .arg(layout::kClientHeight)
                    .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));

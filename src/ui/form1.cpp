@@ -11,6 +11,7 @@
 #include "gamen_surface.h"
 #include "print_hooks.h"
 #include "return_presses_button.h"
+#include "session/command_clicks.h"
 #include "tools/click_handlers.h"
 #include "undo_keys.h"
 #include "worksheet_palette.h"
@@ -231,7 +232,7 @@ void Form1::setTabOrderOfLayout() {
 
 void Form1::connectHandlers() {
     for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
-        const auto click = layout::kCommandButtons[i].click;
+        const auto click = ws::clickOf(layout::kCommandButtons[i].data);
         connect(commandButtons_[i], &QPushButton::clicked, this,
                 [this, click] { runHandler(click); });
     }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "fonts.h"
-#include "form1_layout.h"
+#include "layout/form1_layout.h"
 #include "qt_platform.h"
 #include "window_scale.h"
 #include "worksheet/history.h"

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "form1_layout.h"
+#include "layout/form1_layout.h"
 
 namespace ui {
 

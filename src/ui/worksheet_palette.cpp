@@ -1,6 +1,6 @@
 #include "worksheet_palette.h"
 
-#include "form1_layout.h"
+#include "layout/form1_layout.h"
 
 namespace ui {
 

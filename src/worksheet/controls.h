@@ -7,7 +7,7 @@
 namespace worksheet {
 
 // What the window's controls show, as plain data. Places, sizes and fonts are fixed and
-// live with the widgets (ui/form1_layout.h); everything that a handler can change is here.
+// are the shells' (layout/form1_layout.h); everything that a handler can change is here.
 
 enum class ButtonFace { system, highlight };  // highlight: RGB 255,255,128
 

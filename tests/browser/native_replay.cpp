@@ -13,16 +13,16 @@
 
 #include "bridge/exact_dump.h"
 #include "construction/pointer_routing.h"
+#include "layout/form1_layout.h"
+#include "session/command_clicks.h"
 #include "support/recording_platform.h"
 #include "tools/click_handlers.h"
-#include "ui/form1_layout.h"
 #include "worksheet/history.h"
 #include "worksheet/startup.h"
 
 namespace {
 
 namespace ws = worksheet;
-namespace layout = ui::layout;
 
 template <typename Row, std::size_t N>
 const Row* rowNamed(const Row (&rows)[N], const std::string& name) {
@@ -58,7 +58,7 @@ bool deliver(ws::History& history, const std::string& line) {
         if (what == "click") {
             const auto* row = rowNamed(layout::kCommandButtons, name);
             if (row != nullptr) {
-                history.click(row->click);
+                history.click(ws::clickOf(row->data));
             }
             return row != nullptr;
         }

@@ -13,7 +13,7 @@
 
 #include "support/shown_window.h"
 #include "ui/form1.h"
-#include "ui/form1_layout.h"
+#include "layout/form1_layout.h"
 #include "ui/gamen_surface.h"
 
 // Colours read as r,g,b in failure messages.

@@ -10,14 +10,13 @@
 #include <memory>
 
 #include "support/shown_window.h"
-#include "ui/form1_layout.h"
+#include "layout/form1_layout.h"
 #include "ui/printed_page.h"
 #include "ui/window_scale.h"
 
 namespace {
 
 namespace ws = worksheet;
-namespace layout = ui::layout;
 
 const double kScales[] = {0.5, 0.76, 1, 1.5, 2};
 

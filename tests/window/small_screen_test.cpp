@@ -3,7 +3,7 @@
 #include <QScreen>
 
 #include "support/shown_window.h"
-#include "ui/form1_layout.h"
+#include "layout/form1_layout.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The page's way into the core: plain C functions that the shell (main.js) calls. The window's
-// layout comes from the same table as the desktop window's (ui/form1_layout.h); the current data
+// layout comes from the same table as the desktop window's (layout/form1_layout.h); the current data
 // of the controls and the scene go out as JSON after each handler.
 
 #include <emscripten.h>
@@ -13,8 +13,9 @@
 #include "exact_dump.h"
 #include "json_writer.h"
 #include "printing/print_with_name.h"
+#include "session/command_clicks.h"
 #include "tools/click_handlers.h"
-#include "ui/form1_layout.h"
+#include "layout/form1_layout.h"
 #include "web_platform.h"
 #include "worksheet/history.h"
 #include "worksheet/scene.h"
@@ -22,7 +23,6 @@
 namespace {
 
 namespace ws = worksheet;
-namespace layout = ui::layout;
 
 // The page's one worksheet, as the desktop program has one per window.
 // The pupil's input goes through its history, as in the desktop window.
@@ -254,7 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* wsScene() {
 // The click of the command button in this row of the layout. A click may wait for a box.
 EMSCRIPTEN_KEEPALIVE void wsCommandClick(int row) {
     if (validRow(row, layout::kCommandButtons)) {
-        page()->history->click(layout::kCommandButtons[row].click);
+        page()->history->click(ws::clickOf(layout::kCommandButtons[row].data));
         // The browser's print dialog has closed: the page is out of the worksheet's hands.
         if (page()->platform.takeHandedOverPage()) {
             ws::pageSendFinished(page()->worksheet, ws::PrintOutcome::printed);

@@ -9,7 +9,7 @@
 #include "construction/step_workflow.h"
 #include "printing/print_with_name.h"
 #include "tools/click_handlers.h"
-#include "ui/form1_layout.h"
+#include "layout/form1_layout.h"
 #include "worksheet/startup.h"
 
 namespace {
@@ -54,7 +54,7 @@ class TextPlatform : public ws::Platform {
 
 void controls(std::vector<std::string>& out, const ws::Controls& c) {
     out.push_back(c.caption);
-    for (const ui::layout::CommandButtonRow& row : ui::layout::kCommandButtons)
+    for (const layout::CommandButtonRow& row : layout::kCommandButtons)
         out.push_back((c.*row.data).caption);
     for (const ws::OptionButton& o : c.Option1)
         out.push_back(o.caption);
@@ -62,7 +62,7 @@ void controls(std::vector<std::string>& out, const ws::Controls& c) {
         out.push_back(o.caption);
     for (const ws::CheckBox& b : c.Check1)
         out.push_back(b.caption);
-    for (const ui::layout::LabelRow& row : ui::layout::kLabels)
+    for (const layout::LabelRow& row : layout::kLabels)
         out.push_back(row.data(c).text);
 }
 
@@ -79,9 +79,9 @@ int main() {
         out.push_back(t.caption);
     out.emplace_back(ws::kNamePrefix);
     out.emplace_back(ws::kStillSendingMessage);
-    for (const ui::layout::OptionButtonRow& row : ui::layout::kOptionButtons)
+    for (const layout::OptionButtonRow& row : layout::kOptionButtons)
         out.emplace_back(row.group);
-    for (const ui::layout::CheckBoxRow& row : ui::layout::kCheckBoxes)
+    for (const layout::CheckBoxRow& row : layout::kCheckBoxes)
         out.emplace_back(row.accessibleName);
     // The boxes: ② without P refuses with its message; "印刷" asks for the name.
     ws::command7Click(w);

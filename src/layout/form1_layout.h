@@ -15,7 +15,7 @@
 #include "worksheet/startup.h"
 #include "worksheet/worksheet.h"
 
-namespace ui::layout {
+namespace layout {
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -42,51 +42,22 @@ struct CommandButtonRow {
     worksheet::CommandButton worksheet::Controls::*data;
     Rect place;
     bool flat;  // the step buttons are drawn flat in their own background colour
-    void (*click)(worksheet::Worksheet&);
 };
 
 inline constexpr FontDesign kCommandFont{Face::gothic, 12, false};
 
 // In the order of their numbers.
 inline constexpr CommandButtonRow kCommandButtons[] = {
-    {"Command1", &worksheet::Controls::Command1, {448, 8, 81, 33}, false, worksheet::command1Click},
-    {"Command2",
-     &worksheet::Controls::Command2,
-     {1256, 8, 81, 33},
-     false,
-     worksheet::command2Click},
-    {"Command3", &worksheet::Controls::Command3, {832, 8, 57, 33}, false, worksheet::command3Click},
-    {"Command4",
-     &worksheet::Controls::Command4,
-     {16, 112, 209, 33},
-     true,
-     worksheet::command4Click},
-    {"Command5", &worksheet::Controls::Command5, {576, 8, 57, 33}, false, worksheet::command5Click},
-    {"Command6",
-     &worksheet::Controls::Command6,
-     {1176, 16, 57, 25},
-     false,
-     worksheet::command6Click},
-    {"Command7",
-     &worksheet::Controls::Command7,
-     {16, 216, 209, 33},
-     true,
-     worksheet::command7Click},
-    {"Command8",
-     &worksheet::Controls::Command8,
-     {48, 256, 129, 33},
-     true,
-     worksheet::command8Click},
-    {"Command9",
-     &worksheet::Controls::Command9,
-     {48, 360, 137, 33},
-     true,
-     worksheet::command9Click},
-    {"Command10",
-     &worksheet::Controls::Command10,
-     {16, 472, 209, 33},
-     true,
-     worksheet::command10Click},
+    {"Command1", &worksheet::Controls::Command1, {448, 8, 81, 33}, false},
+    {"Command2", &worksheet::Controls::Command2, {1256, 8, 81, 33}, false},
+    {"Command3", &worksheet::Controls::Command3, {832, 8, 57, 33}, false},
+    {"Command4", &worksheet::Controls::Command4, {16, 112, 209, 33}, true},
+    {"Command5", &worksheet::Controls::Command5, {576, 8, 57, 33}, false},
+    {"Command6", &worksheet::Controls::Command6, {1176, 16, 57, 25}, false},
+    {"Command7", &worksheet::Controls::Command7, {16, 216, 209, 33}, true},
+    {"Command8", &worksheet::Controls::Command8, {48, 256, 129, 33}, true},
+    {"Command9", &worksheet::Controls::Command9, {48, 360, 137, 33}, true},
+    {"Command10", &worksheet::Controls::Command10, {16, 472, 209, 33}, true},
 };
 
 // All twelve sit directly on the window and form one exclusive group; a click goes to
@@ -207,4 +178,4 @@ inline constexpr const char* kTabOrder[] = {
     "Option2_3", "Command6",  "Command4",  "Command7",  "Command8",  "Command9",  "Command10",
 };
 
-}  // namespace ui::layout
+}  // namespace layout
