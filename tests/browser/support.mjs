@@ -1,14 +1,19 @@
-// What the browser suites share: the built page on a local server, a fresh headless Chromium
-// with a profile of its own, and helpers that act on the page as the pupil does.
+// What the browser suites share: the built page on a local server, a fresh browser with a
+// profile of its own, and helpers that act on the page as the pupil does. WORKSHEET_ENGINE
+// names the engine: chromium (headless, puppeteer-core over the DevTools protocol), firefox
+// (Firefox ESR headless, puppeteer-core over WebDriver BiDi) or webkit (a bare WebKitGTK
+// window on Xvfb with real X input, webkit.mjs).
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {execFileSync} from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 import {serve} from '../../web/serve.mjs';
+import {launchWebKit} from './webkit.mjs';
 
 export const site = process.env.WORKSHEET_SITE ?? new URL('../../build-web/site', import.meta.url).pathname;
 export const DESIGN = {width: 1351, height: 700};
+export const ENGINE = process.env.WORKSHEET_ENGINE ?? 'chromium';
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -22,10 +27,17 @@ function chromiumPath() {
   throw new Error('no Chromium found: install Debian\'s chromium or set CHROMIUM');
 }
 
-// One browser and server for a suite; each test opens its own page.
-export async function openBrowser() {
-  const {server, url} = await serve(site);
-  const profile = mkdtempSync(join(tmpdir(), 'worksheet-chromium-'));
+function launch(profile) {
+  if (ENGINE === 'webkit') return launchWebKit();
+  if (ENGINE === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+      headless: true,
+      userDataDir: profile,
+      extraPrefsFirefox: {'browser.shell.checkDefaultBrowser': false},
+    });
+  }
   const args = [
     '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -33,12 +45,19 @@ export async function openBrowser() {
   ];
   // Chromium refuses to start as root inside its sandbox; users' machines keep the sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
+  return puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
     userDataDir: profile,
     args,
   });
+}
+
+// One browser and server for a suite; each test opens its own page.
+export async function openBrowser() {
+  const {server, url} = await serve(site);
+  const profile = mkdtempSync(join(tmpdir(), `worksheet-${ENGINE}-`));
+  const browser = await launch(profile);
   return {
     browser,
     url,
@@ -58,7 +77,7 @@ export async function openBrowser() {
 // A new tab with the worksheet loaded, at the given size of the browser window's content.
 export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false} = {}) {
   const page = await env.browser.newPage();
-  await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch});
+  await page.setViewport({width, height, deviceScaleFactor: scale, ...(touch ? {hasTouch: true} : {})});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
   page.errors = errors;
@@ -115,6 +134,7 @@ export function field(dump, name) {
 
 // The colour at (x, y) of the page as shown, in CSS pixels.
 export async function colourAt(page, x, y) {
+  if (page.pixels) return (await page.pixels([[x, y]]))[0];
   const shot = await page.screenshot({clip: {x, y, width: 1, height: 1}, encoding: 'base64'});
   return page.evaluate(async (shot) => {
     const image = new Image();

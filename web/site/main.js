@@ -5,6 +5,7 @@ import createWorksheetModule from './worksheet.js';
 import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
 import {Surface} from './surface.js';
+import {prepareForPrint} from './print_sheet.js';
 
 const POINTER_DOWN = 0;
 const POINTER_MOVE = 1;
@@ -150,6 +151,7 @@ const form = document.getElementById('Form1');
 controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
 const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
+prepareForPrint(gamen);
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
 function fit() {

@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""A bare WebKitGTK window for the browser suites, as a browser that shows one page.
+
+Runs on the X display in DISPLAY (Xvfb in the suites), at the screen's top left corner with no
+window manager, so that a point of the page is the same point of the screen and xdotool's
+pointer and keys reach it as a pupil's would. Commands come one JSON object a line on the
+standard input, and each is answered by one JSON line on the standard output, with its id:
+
+  {"op": "open", "url": U, "width": W, "height": H}   load U in a page area of W x H
+  {"op": "resize", "width": W, "height": H}           the page area's new size
+  {"op": "eval", "body": B, "args": [...]}            B is an async function's body that
+                                                      returns JSON text; answers {"value"}
+  {"op": "pixels", "points": [[x, y], ...]}           the shown colours at page points
+  {"op": "printTo", "file": F}                        the page's next window.print() writes
+                                                      F as PDF, answered when it is written
+  {"op": "menuPrint", "file": F}                      the browser's own print, to F
+Errors thrown by the page's scripts are sent as {"pageError": text} lines.
+"""
+
+import json
+import sys
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+gi.require_version("WebKit2", "4.1")
+from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
+
+
+def answer(message):
+    sys.stdout.write(json.dumps(message) + "\n")
+    sys.stdout.flush()
+
+
+class Window:
+    def __init__(self):
+        self.window = Gtk.Window()
+        self.window.set_decorated(False)
+        self.window.move(0, 0)
+        self.view = WebKit2.WebView()
+        self.window.add(self.view)
+        self.view.connect("load-changed", self.on_load_changed)
+        self.view.connect("print", self.on_page_print)
+        self.view.connect("web-process-terminated",
+                          lambda _v, reason: answer({"pageError": f"the page's process ended: {reason}"}))
+        # The page's uncaught errors, as a browser's console shows them.
+        self.view.get_user_content_manager().register_script_message_handler("pageError")
+        self.view.get_user_content_manager().connect(
+            "script-message-received::pageError", self.on_page_error)
+        script = WebKit2.UserScript(
+            "addEventListener('error', (e) => webkit.messageHandlers.pageError"
+            ".postMessage(String(e.message)));"
+            "addEventListener('unhandledrejection', (e) => webkit.messageHandlers.pageError"
+            ".postMessage(String(e.reason)));",
+            WebKit2.UserContentInjectedFrames.TOP_FRAME,
+            WebKit2.UserScriptInjectionTime.START, None, None)
+        self.view.get_user_content_manager().add_script(script)
+        self.loading = None
+        self.print_file = None
+        self.print_id = None
+
+    def on_page_error(self, _manager, result):
+        answer({"pageError": result.to_string()})
+
+    def size(self, width, height):
+        self.view.set_size_request(width, height)
+        self.window.resize(width, height)
+
+    def on_load_changed(self, _view, event):
+        if event == WebKit2.LoadEvent.FINISHED and self.loading is not None:
+            answer({"id": self.loading})
+            self.loading = None
+
+    # The sheet as the engine lays the print media out: A4, the printer the file.
+    def print_to(self, file, done):
+        settings = Gtk.PrintSettings()
+        settings.set_printer("Print to File")
+        settings.set(Gtk.PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf")
+        settings.set(Gtk.PRINT_SETTINGS_OUTPUT_URI, GLib.filename_to_uri(file, None))
+        setup = Gtk.PageSetup()
+        setup.set_paper_size(Gtk.PaperSize.new(Gtk.PAPER_NAME_A4))
+        operation = WebKit2.PrintOperation.new(self.view)
+        operation.set_print_settings(settings)
+        operation.set_page_setup(setup)
+        operation.connect("finished", lambda _op: done(None))
+        operation.connect("failed", lambda _op, error: done(error.message))
+        operation.print_()
+
+    def on_page_print(self, _view, _operation):
+        if self.print_file is None:
+            return True  # no dialog nobody could answer
+        file, ident = self.print_file, self.print_id
+        self.print_file = self.print_id = None
+        # Printed once window.print() has returned: an operation run inside it, while the page
+        # waits for the answer, never writes its file.
+        GLib.idle_add(lambda: self.print_to(file, lambda error: answer({"id": ident, "error": error})))
+        return True
+
+    def command(self, message):
+        ident = message.get("id")
+        op = message["op"]
+        if op == "open":
+            self.size(message["width"], message["height"])
+            self.window.show_all()
+            self.loading = ident
+            self.view.load_uri(message["url"])
+        elif op == "resize":
+            self.size(message["width"], message["height"])
+            GLib.timeout_add(100, lambda: answer({"id": ident}) and False)
+        elif op == "eval":
+            def done(view, result):
+                try:
+                    value = view.call_async_javascript_function_finish(result)
+                    answer({"id": ident, "value": value.to_string()})
+                except GLib.Error as error:
+                    answer({"id": ident, "error": error.message})
+            args = GLib.Variant("a{sv}", {"args": GLib.Variant("s", json.dumps(message["args"]))})
+            self.view.call_async_javascript_function(
+                message["body"], -1, args, None, None, None, done)
+        elif op == "pixels":
+            def done(view, result):
+                try:
+                    surface = view.get_snapshot_finish(result)
+                except GLib.Error as error:
+                    answer({"id": ident, "error": error.message})
+                    return
+                data = surface.get_data()
+                stride = surface.get_stride()
+                colours = []
+                for x, y in message["points"]:
+                    i = int(y) * stride + int(x) * 4  # premultiplied BGRA, opaque here
+                    colours.append([data[i + 2], data[i + 1], data[i]])
+                answer({"id": ident, "value": colours})
+            self.view.get_snapshot(WebKit2.SnapshotRegion.VISIBLE,
+                                   WebKit2.SnapshotOptions.NONE, None, done)
+        elif op == "printTo":
+            self.print_file = message["file"]
+            self.print_id = ident
+        elif op == "menuPrint":
+            self.print_to(message["file"], lambda error: answer({"id": ident, "error": error}))
+        else:
+            answer({"id": ident, "error": f"unknown command {op}"})
+
+
+def main():
+    window = Window()
+    window.window.connect("destroy", Gtk.main_quit)
+
+    def on_input(channel, _condition):
+        line = channel.readline()
+        if not line:
+            Gtk.main_quit()
+            return False
+        window.command(json.loads(line))
+        return True
+
+    channel = GLib.IOChannel.unix_new(sys.stdin.fileno())
+    GLib.io_add_watch(channel, GLib.PRIORITY_DEFAULT, GLib.IOCondition.IN | GLib.IOCondition.HUP,
+                      on_input)
+    answer({"ready": True})
+    Gtk.main()
+
+
+if __name__ == "__main__":
+    main()
