@@ -1,45 +1,141 @@
-// The print style: after "印刷" with a name, the page prints as one A4 landscape page that holds
-// the worksheet alone, with "名前：" and the name as text.
+// The printed sheet, in the engine's own print layout: one sheet with the worksheet alone on it
+// in the design's layout, landscape (turned along a portrait sheet where the engine keeps its
+// portrait page setup), across the sheet, the figure and the ink as on the screen, "名前：" and
+// the name as text. A print the browser starts by itself gives a line for the name instead, and
+// only "印刷" keeps the ink as the background.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, writeFileSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {join} from 'node:path';
-import {openBrowser, openWorksheet, click} from './support.mjs';
+import {openBrowser, openWorksheet, openSheets, click, clickSurface, drag, inkAt, ENGINE} from './support.mjs';
+import {sheetPicture} from './sheet.mjs';
+
+const WINDOW = [192, 255, 192];
+const DPI = 100;
 
 let env;
+let sheets;
 before(async () => {
   env = await openBrowser();
+  sheets = await openSheets();
 });
-after(async () => env?.close());
+after(async () => {
+  sheets?.close();
+  await env?.close();
+});
 
-test('one landscape page with the worksheet and the name', async () => {
-  const page = await openWorksheet(env);
-  await page.evaluate(() => {
-    window.print = () => {};
-  });
-  await click(page, 'Command6');
-  await page.waitForSelector('#inputBox[open]');
-  await page.keyboard.type('佐藤はなこ');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+// The sheet: its pages, size and text, and where each design point of the window landed on it
+// (found from the window's green box: as designed on a landscape sheet, turned a quarter to the
+// right on a portrait one).
+function readSheet(file) {
+  const info = execFileSync('pdfinfo', [file]).toString();
+  const [, w, h] = info.match(/^Page size:\s+([\d.]+) x ([\d.]+) pts/m).map(Number);
+  const picture = sheetPicture(file, DPI);
+  const box = picture.boxOf(WINDOW);
+  const turned = h > w;
+  const k = turned ? (box.bottom - box.top) / 1351 : (box.right - box.left) / 1351;
+  const at = (x, y) => (turned ? [box.right - y * k, box.top + x * k] : [box.left + x * k, box.top + y * k]);
+  return {
+    pages: Number(info.match(/^Pages:\s+(\d+)$/m)[1]),
+    landscape: w > h,
+    width: picture.width,
+    height: picture.height,
+    box,
+    turned,
+    text: execFileSync('pdftotext', ['-layout', file, '-']).toString(),
+    // Whether the sheet holds the words, read in either direction (a turned sheet's text comes
+    // out of pdftotext character by character, in reverse).
+    says: (words) => {
+      const all = execFileSync('pdftotext', [file, '-']).toString().replace(/\s+/g, '');
+      return all.includes(words) || all.includes([...words].reverse().join(''));
+    },
+    // The colour printed at the window's design point (x, y).
+    colour: (x, y) => picture.at(...at(x, y)),
+    // Whether any pixel of the colour lies in the window's design rectangle.
+    holds: (colour, [x0, y0, x1, y1]) => {
+      for (let y = y0; y <= y1; y += 0.5) {
+        for (let x = x0; x <= x1; x += 0.5) {
+          const c = picture.at(...at(x, y));
+          if (c.every((v, i) => Math.abs(v - colour[i]) <= 40)) return true;
+        }
+      }
+      return false;
+    },
+  };
+}
 
-  const pdf = await page.pdf({preferCSSPageSize: true, printBackground: false});
-  const folder = mkdtempSync(join(tmpdir(), 'worksheet-pdf-'));
-  try {
-    const file = join(folder, 'page.pdf');
-    writeFileSync(file, pdf);
-    const info = execFileSync('pdfinfo', [file]).toString();
-    assert.match(info, /^Pages:\s+1$/m);
-    const [, w, h] = info.match(/^Page size:\s+([\d.]+) x ([\d.]+) pts/m).map(Number);
-    assert.ok(Math.abs(w - 841.89) < 1 && Math.abs(h - 595.28) < 1, `A4 landscape, not ${w} x ${h}`);
-    const text = execFileSync('pdftotext', ['-layout', file, '-']).toString();
-    assert.match(text, /名前：佐藤はなこ/);
-    assert.match(text, /円周角の定理を使った証明/);
-    assert.doesNotMatch(text, /ワークシートを終了しました|キャンセル/, 'nothing else of the page');
-  } finally {
-    rmSync(folder, {recursive: true, force: true});
+// The worksheet on one sheet, in its design's proportions, across the sheet's printable width
+// (on a turned worksheet, along the printable length that the engine keeps).
+function assertOneSheetAcross(sheet) {
+  assert.equal(sheet.pages, 1);
+  const {box} = sheet;
+  const [long, short] = sheet.turned ? [box.bottom - box.top, box.right - box.left] : [box.right - box.left, box.bottom - box.top];
+  assert.ok(Math.abs(long / short - 1351 / 700) < 0.02, `the design's proportions, not ${long} x ${short}`);
+  if (sheet.turned) {
+    assert.ok(long >= 0.9 * sheet.height, `along the sheet: ${long} of ${sheet.height}`);
+  } else {
+    assert.ok(long >= 0.99 * sheet.width, `across the sheet: ${long} of ${sheet.width}`);
   }
+}
+
+// A thick blue stroke of the memo pen, which stays on.
+async function drawInk(page) {
+  await click(page, 'Command3');
+  await click(page, 'Option1_6');  // thick blue
+  await drag(page, [100, 500], [300, 500]);
+  assert.deepEqual(await inkAt(page, 200, 500), [0, 0, 255]);
+}
+
+// The ink, then the circle with P.
+async function drawFigureAndInk(page) {
+  await drawInk(page);
+  await click(page, 'Command3');
+  await click(page, 'Command4');
+  await clickSurface(page, 450, 330);
+}
+
+// The surface's design point (x, y) in the window's coordinates.
+const onSurface = (x, y) => [248 + x, 56 + y];
+
+test('"印刷" prints one sheet: the worksheet across it, the figure, the ink and the name', async () => {
+  const page = await openWorksheet(env);
+  await drawFigureAndInk(page);
+  const sheet = readSheet(await sheets.byPrintButton(page, '佐藤はなこ'));
+  assertOneSheetAcross(sheet);
+  assert.equal(sheet.turned, ENGINE === 'webkit', 'turned only on the portrait page setup');
+  assert.match(sheet.text, /名前：佐藤はなこ/);
+  assert.ok(sheet.says('円周角の定理を使った証明'), sheet.text);
+  assert.doesNotMatch(sheet.text, /ワークシートを終了しました|キャンセル/, 'nothing else of the page');
+  // White where nothing is drawn (not the black of a canvas the engine cannot print).
+  for (const [x, y] of [[20, 100], [20, 600], [1070, 20], [1070, 600], [550, 320], [200, 200]]) {
+    assert.deepEqual(sheet.colour(...onSurface(x, y)), [255, 255, 255], `surface (${x}, ${y})`);
+  }
+  // The circle's ring at its leftmost point (275, 325), P's red marker, the blue stroke.
+  assert.ok(sheet.holds([0, 0, 0], [...onSurface(273, 323), ...onSurface(277, 327)]), 'the circle');
+  assert.ok(sheet.holds([255, 0, 0], [...onSurface(448, 328), ...onSurface(452, 332)]), 'P');
+  assert.ok(sheet.holds([0, 0, 255], [...onSurface(198, 498), ...onSurface(202, 502)]), 'the ink');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a print the browser starts by itself: a line for the name, or the name "印刷" gave', async () => {
+  const page = await openWorksheet(env);
+  await drawInk(page);
+  let sheet = readSheet(await sheets.byBrowser(page));
+  assertOneSheetAcross(sheet);
+  assert.match(sheet.text, /名前：\s*$/m, '"名前：" and nothing after it');
+  // The line to write on, after "名前：" (the name label stands at the surface's (8, 8)).
+  assert.ok(sheet.holds([0, 0, 0], [...onSurface(120, 12), ...onSurface(240, 32)]), 'the line for the name');
+  assert.ok(sheet.holds([0, 0, 255], [...onSurface(198, 498), ...onSurface(202, 502)]), 'the ink');
+  // Only "印刷" keeps the ink as the background: the right button still clears it all.
+  await clickSurface(page, 600, 600, {button: 'right'});
+  assert.deepEqual(await inkAt(page, 200, 500), [255, 255, 255]);
+
+  await drag(page, [100, 550], [300, 550]);
+  await sheets.byPrintButton(page, 'たなか');
+  sheet = readSheet(await sheets.byBrowser(page));
+  assertOneSheetAcross(sheet);
+  assert.match(sheet.text, /名前：たなか/);
+  assert.ok(!sheet.holds([0, 0, 0], [...onSurface(150, 12), ...onSurface(240, 32)]), 'no line beside the name');
+  await clickSurface(page, 600, 600, {button: 'right'});
+  assert.deepEqual(await inkAt(page, 200, 550), [0, 0, 255], 'kept as the background by "印刷"');
   assert.deepEqual(page.errors, []);
 });

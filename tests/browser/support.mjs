@@ -3,7 +3,7 @@
 // names the engine: chromium (headless, puppeteer-core over the DevTools protocol), firefox
 // (Firefox ESR headless, puppeteer-core over WebDriver BiDi) or webkit (a bare WebKitGTK
 // window on Xvfb with real X input, webkit.mjs).
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {execFileSync} from 'node:child_process';
@@ -153,4 +153,49 @@ export async function colourAt(page, x, y) {
 export async function inkAt(page, x, y) {
   const [sx, sy] = await surfaceToScreen(page, x, y);
   return colourAt(page, Math.floor(sx), Math.floor(sy));
+}
+
+// The sheets the engine prints, as PDF files in a folder of their own. Chromium and Firefox lay
+// the print media out on the sheet that the print style asks for (A4 landscape); WebKit on its
+// own page setup (webkit.mjs: A4 portrait).
+export async function openSheets() {
+  const folder = mkdtempSync(join(tmpdir(), 'worksheet-sheets-'));
+  let count = 0;
+  const next = () => join(folder, `sheet-${++count}.pdf`);
+  const pdf = async (page) => {
+    const file = next();
+    writeFileSync(file, await page.pdf({format: 'A4', landscape: true, preferCSSPageSize: true}));
+    return file;
+  };
+  return {
+    // "印刷" with the name typed into its box: the sheet of the page's window.print().
+    async byPrintButton(page, name) {
+      let printed;
+      if (page.printNextTo) {
+        const file = next();
+        printed = page.printNextTo(file).then(() => file);
+      } else {
+        await page.evaluate(() => {
+          window.print = () => {
+            window.printedByPage = true;
+          };
+        });
+      }
+      await click(page, 'Command6');
+      await page.waitForSelector('#inputBox[open]');
+      await page.keyboard.type(name);
+      await page.keyboard.press('Enter');
+      if (printed) return printed;
+      await page.waitForFunction(() => window.printedByPage === true);
+      return pdf(page);
+    },
+    // The browser's own print (its menu, or a shortcut the page never sees).
+    async byBrowser(page) {
+      if (!page.menuPrintTo) return pdf(page);
+      const file = next();
+      await page.menuPrintTo(file);
+      return file;
+    },
+    close: () => rmSync(folder, {recursive: true, force: true}),
+  };
 }

@@ -54,7 +54,6 @@ class WebKitPage {
         else {
           const w = this.waiting.get(m.id);
           this.waiting.delete(m.id);
-          if (process.env.WEBKIT_DEBUG) console.error('answer', m.id, w?.what, line.slice(0, 200));
           if (m.error) w?.reject(new Error(m.error));
           else w?.resolve(m.value);
         }
@@ -116,7 +115,7 @@ class WebKitPage {
   send(message) {
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
-      this.waiting.set(id, {resolve, reject, what: JSON.stringify(message).slice(0, 150)});
+      this.waiting.set(id, {resolve, reject});
       this.child.stdin.write(`${JSON.stringify({id, ...message})}\n`);
     });
   }
