@@ -2,6 +2,7 @@
 //   load      the page's load to its first painted frame with the circle, against a reference
 //             page that draws the same circle, P, A, C and the two lines through P with the
 //             JSXGraph library, each in a fresh headless Chromium from a local server (median);
+//             the same in Firefox ESR and in a WebKitGTK window;
 //   size      the page without its font subsets, each file compressed with gzip -9;
 //   events    the random event stream's rate in WebAssembly (Node.js) against the native core
 //             (best of three runs each);
@@ -22,8 +23,8 @@ const site = process.env.WORKSHEET_SITE ?? join(repo, 'build-web', 'site');
 const runs = Number(process.env.WEB_BENCH_RUNS ?? 7);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-async function firstFrame(url) {
-  const env = await openBrowser();  // a fresh profile: nothing cached
+async function firstFrame(url, engine = 'chromium') {
+  const env = await openBrowser({engine});  // a fresh profile: nothing cached
   try {
     const page = await env.browser.newPage();
     await page.setViewport({width: 1351, height: 700});
@@ -35,7 +36,7 @@ async function firstFrame(url) {
   }
 }
 
-async function load(siteUrl) {
+async function load(siteUrl, engine) {
   const reference = mkdtempSync(join(tmpdir(), 'worksheet-reference-'));
   try {
     copyFileSync(join(repo, 'bench/web/reference/index.html'), join(reference, 'index.html'));
@@ -47,8 +48,8 @@ async function load(siteUrl) {
     const jsxgraph = [];
     try {
       for (let i = 0; i < runs; ++i) {
-        worksheet.push(await firstFrame(siteUrl));
-        jsxgraph.push(await firstFrame(url));
+        worksheet.push(await firstFrame(siteUrl, engine));
+        jsxgraph.push(await firstFrame(url, engine));
       }
     } finally {
       server.close();
@@ -143,6 +144,13 @@ try {
   console.log(`load_worksheet_ms ${l.worksheet.toFixed(1)}`);
   console.log(`load_jsxgraph_ms ${l.jsxgraph.toFixed(1)}`);
   console.log(`load_ratio ${(l.worksheet / l.jsxgraph).toFixed(3)}`);
+  // The same in the other engines of school devices (Firefox ESR, WebKitGTK: every iPad's).
+  for (const engine of ['firefox', 'webkit']) {
+    const o = await load(siteUrl, engine);
+    console.log(`load_${engine}_worksheet_ms ${o.worksheet.toFixed(1)}`);
+    console.log(`load_${engine}_jsxgraph_ms ${o.jsxgraph.toFixed(1)}`);
+    console.log(`load_${engine}_ratio ${(o.worksheet / o.jsxgraph).toFixed(3)}`);
+  }
   console.log(`size_gzip_KB ${(size() / 1000).toFixed(1)}`);
   const e = events();
   console.log(`events_native_per_s ${e.native}`);

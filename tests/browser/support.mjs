@@ -27,9 +27,9 @@ function chromiumPath() {
   throw new Error('no Chromium found: install Debian\'s chromium or set CHROMIUM');
 }
 
-function launch(profile) {
-  if (ENGINE === 'webkit') return launchWebKit();
-  if (ENGINE === 'firefox') {
+function launch(profile, engine) {
+  if (engine === 'webkit') return launchWebKit();
+  if (engine === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
       executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
@@ -54,10 +54,10 @@ function launch(profile) {
 }
 
 // One browser and server for a suite; each test opens its own page.
-export async function openBrowser() {
+export async function openBrowser({engine = ENGINE} = {}) {
   const {server, url} = await serve(site);
-  const profile = mkdtempSync(join(tmpdir(), `worksheet-${ENGINE}-`));
-  const browser = await launch(profile);
+  const profile = mkdtempSync(join(tmpdir(), `worksheet-${engine}-`));
+  const browser = await launch(profile, engine);
   return {
     browser,
     url,

@@ -94,8 +94,13 @@ class WebKitPage {
       },
     };
     this.keyboard = {
+      // xdotool types a character that no key of the keyboard gives by mapping a spare key to it
+      // for a moment; one at a time, with time for the window to read the new map, none is lost.
       async type(text) {
-        await xdo('type', '--delay', 30, text);
+        for (const run of text.match(/[\x20-\x7e]+|[^\x20-\x7e]/gu) ?? []) {
+          await xdo('type', '--delay', 30, run);
+          if (run.length === 1 && run.charCodeAt(0) > 0x7e) await sleep(80);
+        }
         await settle();
       },
       async press(key) {
