@@ -29,6 +29,8 @@ async function startDisplay() {
   return {xvfb, display};
 }
 
+// A key code that Xvfb's keyboard leaves without a symbol.
+const kSpareKey = 248;
 const BUTTONS = {left: 1, middle: 2, right: 3, back: 8, forward: 9};
 const KEYS = {Enter: 'Return', Escape: 'Escape', Control: 'ctrl', Shift: 'shift', Alt: 'alt', Meta: 'super',
   Tab: 'Tab', Space: 'space', ' ': 'space', Backspace: 'BackSpace'};
@@ -60,6 +62,7 @@ class WebKitPage {
       });
     });
     const xdo = (...args) => run('xdotool', args.map(String), {env: {...process.env, DISPLAY: display}});
+    const xmodmap = (...args) => run('xmodmap', args, {env: {...process.env, DISPLAY: display}});
     // X input reaches the page through the window's event loop: let it arrive before the next
     // question to the page.
     const settle = async () => {
@@ -94,12 +97,23 @@ class WebKitPage {
       },
     };
     this.keyboard = {
-      // xdotool types a character that no key of the keyboard gives by mapping a spare key to it
-      // for a moment; one at a time, with time for the window to read the new map, none is lost.
+      // A character that no key of the keyboard gives goes to a spare key first (xdotool's own
+      // mapping of one for a moment can be undone before the window reads the key). Each
+      // character is typed once the field shows the one before it.
       async type(text) {
-        for (const run of text.match(/[\x20-\x7e]+|[^\x20-\x7e]/gu) ?? []) {
-          await xdo('type', '--delay', 30, run);
-          if (run.length === 1 && run.charCodeAt(0) > 0x7e) await sleep(80);
+        let shown = await page.evaluate(() => document.activeElement?.value ?? null);
+        for (const ch of text) {
+          const code = ch.codePointAt(0);
+          if (code > 0x7e) {
+            await xmodmap('-e', `keycode ${kSpareKey} = U${code.toString(16).toUpperCase().padStart(4, '0')}`);
+          }
+          await xdo('type', ch);
+          if (shown === null) {
+            await sleep(50);
+          } else {
+            shown += ch;
+            await page.waitForFunction((t) => document.activeElement?.value === t, {timeout: 5000}, shown);
+          }
         }
         await settle();
       },
@@ -173,6 +187,12 @@ class WebKitPage {
   // The colours shown at page points, from the view's own snapshot.
   pixels(points) {
     return this.send({op: 'pixels', points});
+  }
+
+  // As puppeteer's: a PNG of the page as shown, or of a part of it.
+  async screenshot({clip, encoding} = {}) {
+    const png = await this.send({op: 'screenshot', clip});
+    return encoding === 'base64' ? png : Buffer.from(png, 'base64');
   }
 
   // The next window.print() of the page goes to this PDF file; resolves when it is written.

@@ -11,12 +11,16 @@ standard input, and each is answered by one JSON line on the standard output, wi
   {"op": "eval", "body": B, "args": [...]}            B is an async function's body that
                                                       returns JSON text; answers {"value"}
   {"op": "pixels", "points": [[x, y], ...]}           the shown colours at page points
+  {"op": "screenshot", "clip": {x, y, width, height}} the page as shown (or a part), as PNG
+                                                      in base64
   {"op": "printTo", "file": F}                        the page's next window.print() writes
                                                       F as PDF, answered when it is written
   {"op": "menuPrint", "file": F}                      the browser's own print, to F
 Errors thrown by the page's scripts are sent as {"pageError": text} lines.
 """
 
+import base64
+import io
 import json
 import sys
 
@@ -24,6 +28,7 @@ import gi
 
 gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
+import cairo  # noqa: E402
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
 
@@ -131,6 +136,25 @@ class Window:
                     i = int(y) * stride + int(x) * 4  # premultiplied BGRA, opaque here
                     colours.append([data[i + 2], data[i + 1], data[i]])
                 answer({"id": ident, "value": colours})
+            self.view.get_snapshot(WebKit2.SnapshotRegion.VISIBLE,
+                                   WebKit2.SnapshotOptions.NONE, None, done)
+        elif op == "screenshot":
+            def done(view, result):
+                try:
+                    surface = view.get_snapshot_finish(result)
+                except GLib.Error as error:
+                    answer({"id": ident, "error": error.message})
+                    return
+                clip = message.get("clip")
+                if clip:
+                    part = cairo.ImageSurface(cairo.FORMAT_ARGB32, int(clip["width"]), int(clip["height"]))
+                    context = cairo.Context(part)
+                    context.set_source_surface(surface, -int(clip["x"]), -int(clip["y"]))
+                    context.paint()
+                    surface = part
+                png = io.BytesIO()
+                surface.write_to_png(png)
+                answer({"id": ident, "value": base64.b64encode(png.getvalue()).decode()})
             self.view.get_snapshot(WebKit2.SnapshotRegion.VISIBLE,
                                    WebKit2.SnapshotOptions.NONE, None, done)
         elif op == "printTo":
