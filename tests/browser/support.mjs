@@ -1,6 +1,6 @@
 // What the browser suites share: the built page on a local server, a fresh headless Chromium
 // with a profile of its own, and helpers that act on the page as the pupil does.
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {execFileSync} from 'node:child_process';
@@ -134,3 +134,56 @@ export async function inkAt(page, x, y) {
   const [sx, sy] = await surfaceToScreen(page, x, y);
   return colourAt(page, Math.floor(sx), Math.floor(sy));
 }
+
+// The pixels of the page as shown in a rectangle of CSS pixels: {width, height, at(x, y)}, in
+// the device's pixels.
+export async function pixelsIn(page, {x, y, width, height}) {
+  const shot = await page.screenshot({clip: {x, y, width, height}, encoding: 'base64'});
+  return decodePicture(page, shot);
+}
+
+// Colours of a PNG file (the desktop program's pictures) at points, decoded by the page.
+export async function pictureColours(page, path, points) {
+  const picture = await decodePicture(page, readFileSync(path).toString('base64'));
+  return points.map(([x, y]) => picture.at(x, y));
+}
+
+async function decodePicture(page, base64) {
+  const {w, h, data} = await page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const w = image.naturalWidth;
+    const h = image.naturalHeight;
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(image, 0, 0, w, h);
+    return {w, h, data: Array.from(ctx.getImageData(0, 0, w, h).data)};
+  }, base64);
+  return {
+    width: w,
+    height: h,
+    at: (x, y) => {
+      const i = (Math.floor(y) * w + Math.floor(x)) * 4;
+      return [data[i], data[i + 1], data[i + 2]];
+    },
+  };
+}
+
+// The contrast ratio of two colours, as the accessibility guidelines measure it.
+export function contrast(a, b) {
+  const luminance = (c) => {
+    const [r, g, bl] = c.map((v) => {
+      const s = v / 255;
+      return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [l1, l2] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (l1 + 0.05) / (l2 + 0.05);
+}
+
+// A picture of the desktop program, from data/screenshots.
+export const desktopPicture = (name) => new URL(`../../data/screenshots/${name}`, import.meta.url).pathname;

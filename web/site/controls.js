@@ -15,6 +15,15 @@ function place(element, row) {
   if (row.height > 0) element.style.height = px(row.height);
 }
 
+// The caption of an option button or a check box, in an element of its own: where its text
+// ends is where a finger's tap on it ends.
+function captionOf(row) {
+  const caption = document.createElement('span');
+  caption.className = 'caption';
+  caption.textContent = row.caption;
+  return caption;
+}
+
 export class Controls {
   // form: the element of the window; handlers: {command(row), option(row), check(row)}.
   constructor(form, layout, handlers) {
@@ -44,7 +53,7 @@ export class Controls {
       input.type = 'radio';
       input.name = 'colours';  // all twelve form one group
       input.setAttribute('aria-label', `${row.group} ${row.caption}`);
-      label.append(input, document.createTextNode(row.caption));
+      label.append(input, captionOf(row));
       place(label, row);
       input.id = `${row.name}_input`;
       input.addEventListener('click', () => handlers.option(i));
@@ -57,7 +66,7 @@ export class Controls {
       const input = document.createElement('input');
       input.type = 'checkbox';
       input.setAttribute('aria-label', row.accessibleName);
-      label.append(input, document.createTextNode(row.caption));
+      label.append(input, captionOf(row));
       place(label, row);
       input.id = `${row.name}_input`;
       input.addEventListener('click', () => handlers.check(i));
@@ -92,9 +101,11 @@ export class Controls {
       if (b.textContent !== d.caption) b.textContent = d.caption;
       b.disabled = !d.enabled;
       b.hidden = !d.visible;
-      b.classList.toggle('bold', d.bold);
+      // The weight goes on the element itself: the font set there at the start would
+      // otherwise keep the caption regular whatever a style rule says.
+      b.style.fontWeight = d.bold ? 'bold' : 'normal';
       if (this.layout.commands[i].flat) {
-        b.style.background = d.highlight ? this.highlight : 'ButtonFace';
+        b.style.backgroundColor = d.highlight ? this.highlight : '';
       }
     });
     data.options.forEach((d, i) => {

@@ -5,6 +5,7 @@ import createWorksheetModule from './worksheet.js';
 import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
 import {Surface} from './surface.js';
+import {returnClicksFocusedControl} from './return_key.js';
 
 const POINTER_DOWN = 0;
 const POINTER_MOVE = 1;
@@ -148,6 +149,7 @@ const layout = json('wsLayout');
 const printRow = layout.commands.findIndex((row) => row.name === 'Command6');
 const form = document.getElementById('Form1');
 controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
+returnClicksFocusedControl(form);
 const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
 
