@@ -154,9 +154,12 @@ const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
+// A window taller than wide (a tablet held upright) has the controls at their upright places,
+// around a surface across the width.
 function fit() {
-  const w = layout.client.width;
-  const h = layout.client.height;
+  const upright = window.innerHeight > window.innerWidth;
+  form.classList.toggle('upright', upright);
+  const {width: w, height: h} = upright ? layout.uprightClient : layout.client;
   const scale = Math.min(window.innerWidth / w, window.innerHeight / h);
   const s = scale > 0 && Number.isFinite(scale) ? scale : 1;
   form.style.transform = `scale(${s})`;
