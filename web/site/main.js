@@ -6,6 +6,7 @@ import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
 import {Surface} from './surface.js';
 import {returnClicksFocusedControl} from './return_key.js';
+import {takeTapsBesideControls} from './finger_targets.js';
 
 const POINTER_DOWN = 0;
 const POINTER_MOVE = 1;
@@ -152,6 +153,7 @@ controls = new Controls(form, layout, {command: commandClick, option: optionClic
 returnClicksFocusedControl(form);
 const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
+takeTapsBesideControls(form, gamen);
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
 // A window taller than wide (a tablet held upright) has the controls at their upright places,
