@@ -4,7 +4,7 @@
 // check box clicks it, as on the desktop.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openBrowser, openWorksheet, click, controls, pixelsIn, pictureColours, contrast, desktopPicture} from './support.mjs';
+import {openBrowser, openWorksheet, click, controls, shownColours, pictureColours, contrast, desktopPicture} from './support.mjs';
 
 let env;
 before(async () => {
@@ -15,11 +15,6 @@ after(async () => env?.close());
 const near = (a, b, tolerance = 3) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 // The rim of a selection mark is smoothed a little differently by each painter.
 const rimTolerance = 12;
-async function shownColours(page, points) {
-  const colours = [];
-  for (const [x, y] of points) colours.push((await pixelsIn(page, {x, y, width: 1, height: 1})).at(0, 0));
-  return colours;
-}
 
 test('faces, borders, indicators and marks in the colours of the desktop\'s pictures', async () => {
   // Points of the window where the desktop's picture shows a control's face, border or mark
@@ -74,35 +69,53 @@ const textRegions = (page) => page.evaluate(() => {
   return regions;
 });
 
-async function textColours(page, region) {
-  const p = await pixelsIn(page, region);
-  const counts = new Map();
-  for (let y = 0; y < p.height; ++y) {
-    for (let x = 0; x < p.width; ++x) {
-      const key = p.at(x, y).join();
-      counts.set(key, (counts.get(key) ?? 0) + 1);
+// The colour most of a region shows (its face) and the one farthest from it in contrast (its
+// text), from one picture of the page.
+async function textColours(page, regions) {
+  const shot = await page.screenshot({encoding: 'base64'});
+  const colours = await page.evaluate(async (shot, regions) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${shot}`;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.naturalWidth;
+    c.height = image.naturalHeight;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    const k = image.naturalWidth / innerWidth;
+    return regions.map((r) => {
+      const data = ctx.getImageData(r.x * k, r.y * k, r.width * k, r.height * k).data;
+      const counts = new Map();
+      for (let i = 0; i < data.length; i += 4) {
+        const key = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        counts.set(key, (counts.get(key) ?? 0) + 1);
+      }
+      return [...counts];
+    });
+  }, shot, regions);
+  const rgb = (key) => [key >> 16, (key >> 8) & 255, key & 255];
+  return colours.map((counts) => {
+    const background = rgb(counts.sort((a, b) => b[1] - a[1])[0][0]);
+    let text = background;
+    for (const [key] of counts) {
+      if (contrast(rgb(key), background) > contrast(text, background)) text = rgb(key);
     }
-  }
-  const background = [...counts].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number);
-  let text = background;
-  for (const key of counts.keys()) {
-    const c = key.split(',').map(Number);
-    if (contrast(c, background) > contrast(text, background)) text = c;
-  }
-  return {background, text};
+    return {background, text};
+  });
 }
 
 test('every control\'s text reads at least 4.5:1 on its face, greyed texts as on the desktop', async () => {
   const screens = [[], ['Command3'], ['Command5'], ['Command4']];
   for (const clicks of screens) {
-    // At three device pixels per CSS pixel the strokes of the smallest captions cover whole
+    // At two device pixels per CSS pixel the strokes of the smallest captions cover whole
     // pixels: their colour is the text's, not a blend with the face.
-    const page = await openWorksheet(env, {scale: 3});
+    const page = await openWorksheet(env, {scale: 2});
     for (const id of clicks) await click(page, id);
     const regions = await textRegions(page);
     assert.ok(regions.length >= 27, `${regions.length} texts`);
-    for (const region of regions) {
-      const {background, text} = await textColours(page, region);
+    const colours = await textColours(page, regions);
+    for (const [i, region] of regions.entries()) {
+      const {background, text} = colours[i];
       const what = `${region.name} after ${clicks.join(', ') || 'the start'}: ${text} on ${background}`;
       assert.ok(contrast(text, background) >= 4.5, what);
       // Greyed texts are drawn in RGB 96,96,96: the darkest of their pixels is that grey.

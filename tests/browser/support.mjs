@@ -144,8 +144,28 @@ export async function pixelsIn(page, {x, y, width, height}) {
 
 // Colours of a PNG file (the desktop program's pictures) at points, decoded by the page.
 export async function pictureColours(page, path, points) {
-  const picture = await decodePicture(page, readFileSync(path).toString('base64'));
-  return points.map(([x, y]) => picture.at(x, y));
+  return coloursOf(page, readFileSync(path).toString('base64'), points);
+}
+
+// The colours that the page shows at points, in CSS pixels, from one picture of it.
+export async function shownColours(page, points) {
+  const scale = await page.evaluate(() => devicePixelRatio);
+  const shot = await page.screenshot({encoding: 'base64'});
+  return coloursOf(page, shot, points.map(([x, y]) => [x * scale, y * scale]));
+}
+
+function coloursOf(page, base64, points) {
+  return page.evaluate(async (base64, points) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.naturalWidth;
+    c.height = image.naturalHeight;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    return points.map(([x, y]) => Array.from(ctx.getImageData(Math.floor(x), Math.floor(y), 1, 1).data.slice(0, 3)));
+  }, base64, points);
 }
 
 async function decodePicture(page, base64) {
