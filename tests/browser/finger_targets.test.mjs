@@ -111,12 +111,17 @@ test('a mouse takes only what it is on; a greyed control takes no tap', async ()
 });
 
 // Puppeteer gives no pen of its own; Chromium's protocol does.
-test('a pen reaches a control beside its tip as a finger does', async () => {
+test('a pen reaches a control beside its tip as a finger does', async (t) => {
   const page = await openWorksheet(env, {width: 1024, height: 768, touch: true});
-  if (!page.createCDPSession) return;
+  let cdp;
+  try {
+    cdp = await page.createCDPSession();
+  } catch {
+    t.skip('this engine\'s driver has no pen');
+    return;
+  }
   await click(page, 'Command3');
   const thin = await rectOf(page, '#Option1_2_input');
-  const cdp = await page.createCDPSession();
   const pen = (type, extra = {}) => cdp.send('Input.dispatchMouseEvent',
     {type, x: thin.x, y: thin.bottom + 8, button: 'left', clickCount: 1, pointerType: 'pen', ...extra});
   await pen('mouseMoved', {button: 'none'});
