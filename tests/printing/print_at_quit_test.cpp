@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include "private_print_server.h"
 #include "ui/print_hooks.h"
 #include "ui/print_jobs.h"
+#include "ui/termination_signals.h"
 
 namespace worksheet::testing {
 namespace {
@@ -91,6 +93,12 @@ TEST_F(PrintAtQuit, AFailureDuringTheWaitIsKeptBesideEarlierPagesHoweverTheProgr
          [](ui::Form1&) {
              QEvent quit(QEvent::Quit);
              QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+         }},
+        // A logout that ends the session's processes.
+        {"SIGTERM",
+         [](ui::Form1&) {
+             ui::quitOnTerminationSignals();
+             raise(SIGTERM);
          }},
     };
     // A page of that name is there already, and stays as it is.
