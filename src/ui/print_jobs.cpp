@@ -336,6 +336,7 @@ void runJob(const std::shared_ptr<PrintJob>& job, const std::shared_ptr<PrintMai
     const std::optional<PrintOutcome> outcome = printer.lookup == Lookup::found
                                                     ? sendPage(*job, printer.name, page, title)
                                                     : std::optional(outcomeOf(printer.lookup));
+    // No outcome only for a job given up, which keeps the outcome the pupil was told.
     settle(job, *mailbox, outcome.value_or(PrintOutcome::noAnswer));
 }
 
