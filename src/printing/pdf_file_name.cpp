@@ -20,6 +20,17 @@ bool continuesACharacter(char c) {
     return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
 }
 
+// The first `length` bytes of the text, less a character cut at their end.
+std::string_view atCharacterEnd(std::string_view text, std::size_t length) {
+    if (length >= text.size()) {
+        return text;
+    }
+    while (length > 0 && continuesACharacter(text[length])) {
+        --length;
+    }
+    return text.substr(0, length);
+}
+
 }  // namespace
 
 std::string pdfFileName(std::string_view name) {
@@ -32,14 +43,21 @@ std::string pdfFileName(std::string_view name) {
     for (const char c : name) {
         part += forbidden(c) ? '_' : c;
     }
-    if (part.size() > room) {
-        std::size_t end = room;
-        while (end > 0 && continuesACharacter(part[end])) {
-            --end;
-        }
-        part.resize(end);
+    return std::string(kPdfFilePrefix) + std::string(atCharacterEnd(part, room)) +
+           std::string(kExtension);
+}
+
+std::string numberedPdfFileName(std::string_view fileName, int number) {
+    if (number <= 1) {
+        return std::string(fileName);
     }
-    return std::string(kPdfFilePrefix) + part + std::string(kExtension);
+    const std::string_view stem = fileName.ends_with(kExtension)
+                                      ? fileName.substr(0, fileName.size() - kExtension.size())
+                                      : fileName;
+    const std::string suffix = " (" + std::to_string(number) + ")" + std::string(kExtension);
+    const std::size_t room =
+        kLongestFileName > suffix.size() ? kLongestFileName - suffix.size() : 0;
+    return std::string(atCharacterEnd(stem, room)) + suffix;
 }
 
 }  // namespace worksheet

@@ -94,4 +94,27 @@ PdfWrite writeFileWhole(const std::string& path, const QByteArray& bytes) {
     return PdfWrite::saved;
 }
 
+PdfWrite writeNewFile(const std::string& path, const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return PdfWrite::failed;
+    }
+    // Made by this call or not at all; no file system is asked to link or rename.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return failureOf(errno);
+    }
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return failureOf(error);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        return failureOf(error);
+    }
+    return PdfWrite::saved;
+}
+
 }  // namespace ui

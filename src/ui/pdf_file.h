@@ -12,4 +12,8 @@ namespace ui {
 // write leaves no file behind.
 worksheet::PdfWrite writeFileWhole(const std::string& path, const QByteArray& bytes);
 
+// Writes the bytes into a new file at `path`, never into one that exists (then nothing is
+// written: cannotCreate); a failed write leaves no file behind.
+worksheet::PdfWrite writeNewFile(const std::string& path, const QByteArray& bytes);
+
 }  // namespace ui

@@ -6,13 +6,17 @@
 #include <chrono>
 
 #include "form1.h"
+#include "pages_at_exit.h"
 #include "printing/print_with_name.h"
 
 namespace ui {
 
 namespace {
 
+// From the end of the event loop to the end of the process, the pages kept as PDFs included;
+// the last second of it is for the writing.
 constexpr std::chrono::seconds kLongestWaitAtExit{10};
+constexpr std::chrono::seconds kTimeToKeepPages{1};
 
 }  // namespace
 
@@ -38,9 +42,15 @@ void connectPrinting(Form1& form) {
 }
 
 void finishPrinting(Form1& form) {
+    const auto end = std::chrono::steady_clock::now() + kLongestWaitAtExit;
+    PrintJobs& jobs = form.printJobs();
+    // An outcome already on its way to the window opens no box over the closed window.
+    jobs.stopTelling();
     form.hide();
     QCoreApplication::processEvents();  // lets the window system take the window away now
-    form.printJobs().waitUntilHandedOver(std::chrono::steady_clock::now() + kLongestWaitAtExit);
+    for (const UnsentPage& page : jobs.finish(end - kTimeToKeepPages)) {
+        keepPageAtExit(page);
+    }
 }
 
 }  // namespace ui

@@ -27,39 +27,51 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 enum class Lookup { pending, found, noPrinter, noAnswer };
 
+// Where a job's thread stands.
+enum class Stage {
+    lookingUp,
+    waitingForPage,
+    preparing,        // connecting and making the job, before the document
+    sendingDocument,  // no one gives up on it from outside from here on
+    handedOver,       // the server has the page; its state is being looked at
+    over,
+};
+
 }  // namespace
 
 // One job, shared by the window's thread and the job's own. Guarded by `mutex`, except
-// `cancelled`.
+// `cancelled`, and `told`, which only the window's thread uses.
 struct PrintJob {
     std::mutex mutex;
     std::condition_variable changed;
     Clock::time_point started = Clock::now();
-    std::optional<QByteArray> page;
+    std::optional<QByteArray> page;  // kept after the thread took its copy, for the PDF
     std::string title;
+    std::string pdfFileName;
     bool dropped = false;
-    bool lookupDone = false;
+    Stage stage = Stage::lookingUp;
     std::optional<Clock::time_point> sendStarted;
-    bool handedOver = false;  // the server has the page, or the page will not reach it
     std::optional<Clock::time_point> handedOverAt;
-    bool reported = false;  // its outcome has gone to the window
-    std::atomic<bool> cancelled = false;
+    // Decided once, by the job's thread or by the window's side giving up on it.
+    std::optional<PrintOutcome> outcome;
+    bool told = false;
+    std::atomic<bool> cancelled = false;  // the thread's waits end at their next slice
+    std::function<void(PrintJobs::Step)> stepHook;
 };
 
 // Where the job threads post outcomes: the window's PrintJobs while it lives.
 struct PrintMailbox {
     std::mutex mutex;
     PrintJobs* receiver = nullptr;
-    std::function<void(PrintJobs*, PrintOutcome)> deliver;
+    std::function<void(PrintJobs*, const std::shared_ptr<PrintJob>&)> deliver;
 
-    void post(PrintOutcome outcome) {
+    void post(const std::shared_ptr<PrintJob>& job) {
         const std::lock_guard lock(mutex);
         if (receiver != nullptr) {
             // Queued: the outcome is handled on the receiver's thread, in a later turn of its
             // event loop, and dropped if the receiver is gone by then.
             QMetaObject::invokeMethod(
-                receiver, [r = receiver, d = deliver, outcome] { d(r, outcome); },
-                Qt::QueuedConnection);
+                receiver, [r = receiver, d = deliver, job] { d(r, job); }, Qt::QueuedConnection);
         }
     }
 };
@@ -70,10 +82,12 @@ namespace {
 // waiting has passed.
 struct Waiter {
     Clock::time_point deadline;
-    const std::atomic<bool>* cancelled;
+    const std::atomic<bool>* cancelled = nullptr;  // none: only the deadline ends the waits
     bool gaveUp = false;
 
-    bool overdue() const { return Clock::now() >= deadline || cancelled->load(); }
+    bool overdue() const {
+        return Clock::now() >= deadline || (cancelled != nullptr && cancelled->load());
+    }
 
     static int keepWaiting(http_t*, void* data) {
         auto* waiter = static_cast<Waiter*>(data);
@@ -171,13 +185,34 @@ PrintOutcome jobStateAfterHandOver(PrintJob& job, int jobId) {
     return PrintOutcome::printed;
 }
 
+void reach(PrintJob& job, PrintJobs::Step step) {
+    if (job.stepHook) {
+        job.stepHook(step);
+    }
+}
+
+// Whether the thread may make its next request. Decided under the job's lock, which the
+// giving up takes too: a job given up stops here, before it sends anything more; a job that
+// goes on to its document can no longer be given up from outside.
+bool mayGoOn(PrintJob& job, PrintJobs::Step step) {
+    reach(job, step);
+    const std::lock_guard lock(job.mutex);
+    if (job.outcome) {
+        return false;
+    }
+    if (step == PrintJobs::Step::connect) {
+        job.stage = Stage::preparing;
+        job.sendStarted = Clock::now();
+    } else if (step == PrintJobs::Step::startDocument) {
+        job.stage = Stage::sendingDocument;
+    }
+    return true;
+}
+
 void markHandedOver(PrintJob& job) {
     const std::lock_guard lock(job.mutex);
-    if (!job.handedOver) {
-        job.handedOver = true;
-        job.handedOverAt = Clock::now();
-    }
-    job.changed.notify_all();
+    job.stage = Stage::handedOver;
+    job.handedOverAt = Clock::now();
 }
 
 // Create-Job on this connection. libcups's cupsCreateJob first looks the printer up again
@@ -199,31 +234,46 @@ int createJob(http_t* http, const std::string& printer, const std::string& title
     return jobId;
 }
 
-PrintOutcome sendPage(PrintJob& job, const std::string& printer, const QByteArray& page,
-                      const std::string& title) {
+// Sends the page; nothing when the job was given up before its document (nothing was sent,
+// and the pupil has been told).
+std::optional<PrintOutcome> sendPage(PrintJob& job, const std::string& printer,
+                                     const QByteArray& page, const std::string& title) {
+    using Step = PrintJobs::Step;
     int jobId = 0;
     {
-        const Clock::time_point started = Clock::now();
-        {
-            const std::lock_guard lock(job.mutex);
-            job.sendStarted = started;
+        if (!mayGoOn(job, Step::connect)) {
+            return std::nullopt;
         }
-        Waiter waiter{started + PrintJobs::kSendBound, &job.cancelled};
+        Waiter waiter{Clock::now() + PrintJobs::kSendBound, &job.cancelled};
         Connection server(waiter);
         if (server.http == nullptr) {
             return waiter.gaveUp ? PrintOutcome::noAnswer : PrintOutcome::noPrinter;
         }
-        const auto failed = [&] {
-            // A job made but not given its page is taken back, so that nothing waits on the
-            // server for a page that will not come. Not from a server that stopped answering.
+        // A job made but not given its page is taken back, so that nothing waits on the
+        // server for a page that will not come. Not from a server that stopped answering.
+        const auto takeBack = [&] {
             if (jobId != 0 && !waiter.gaveUp) {
+                // A job given up has its waits cut short: the taking back has a bound of its own.
+                Waiter cancelling{Clock::now() + kStatusBound};
+                httpSetTimeout(server.http, kWaitSlice, &Waiter::keepWaiting, &cancelling);
                 cupsCancelJob2(server.http, printer.c_str(), jobId, 0);
+                httpSetTimeout(server.http, kWaitSlice, &Waiter::keepWaiting, &waiter);
             }
+        };
+        const auto failed = [&] {
+            takeBack();
             return waiter.gaveUp ? PrintOutcome::noAnswer : PrintOutcome::refused;
         };
+        if (!mayGoOn(job, Step::createJob)) {
+            return std::nullopt;
+        }
         jobId = createJob(server.http, printer, title);
         if (jobId == 0) {
             return failed();
+        }
+        if (!mayGoOn(job, Step::startDocument)) {
+            takeBack();
+            return std::nullopt;
         }
         if (cupsStartDocument(server.http, printer.c_str(), jobId, title.c_str(), CUPS_FORMAT_PDF,
                               1) != HTTP_STATUS_CONTINUE) {
@@ -238,6 +288,7 @@ PrintOutcome sendPage(PrintJob& job, const std::string& printer, const QByteArra
                 return failed();
             }
         }
+        reach(job, Step::finishDocument);  // on its way: the server's answer decides
         if (!succeeded(cupsFinishDocument(server.http, printer.c_str()))) {
             return failed();
         }
@@ -250,63 +301,78 @@ PrintOutcome outcomeOf(Lookup lookup) {
     return lookup == Lookup::noAnswer ? PrintOutcome::noAnswer : PrintOutcome::noPrinter;
 }
 
-// Posts the job's outcome unless the window has been told already.
-void report(PrintJob& job, PrintMailbox& mailbox, PrintOutcome outcome) {
+// The job's outcome, unless it was given up already; the window hears of it.
+void settle(const std::shared_ptr<PrintJob>& job, PrintMailbox& mailbox, PrintOutcome outcome) {
     {
-        const std::lock_guard lock(job.mutex);
-        if (job.reported) {
+        const std::lock_guard lock(job->mutex);
+        job->stage = Stage::over;
+        job->changed.notify_all();
+        if (job->outcome) {
             return;
         }
-        job.reported = true;
+        job->outcome = outcome;
     }
-    mailbox.post(outcome);
+    mailbox.post(job);
 }
 
 void runJob(const std::shared_ptr<PrintJob>& job, const std::shared_ptr<PrintMailbox>& mailbox) {
+    if (!mayGoOn(*job, PrintJobs::Step::lookUp)) {
+        return;
+    }
     const Printer printer = lookUpDefaultPrinter(*job);
     QByteArray page;
     std::string title;
     {
         std::unique_lock lock(job->mutex);
-        job->lookupDone = true;
+        job->stage = Stage::waitingForPage;
         job->changed.wait(lock, [&] { return job->page || job->dropped || job->cancelled; });
         if (!job->page) {
+            job->stage = Stage::over;
             return;
         }
-        page = std::move(*job->page);
+        page = *job->page;
         title = job->title;
     }
-    const PrintOutcome outcome = printer.lookup == Lookup::found
-                                     ? sendPage(*job, printer.name, page, title)
-                                     : outcomeOf(printer.lookup);
-    markHandedOver(*job);
-    report(*job, *mailbox, outcome);
+    const std::optional<PrintOutcome> outcome = printer.lookup == Lookup::found
+                                                    ? sendPage(*job, printer.name, page, title)
+                                                    : std::optional(outcomeOf(printer.lookup));
+    // No outcome only for a job given up, which keeps the outcome the pupil was told.
+    settle(job, *mailbox, outcome.value_or(PrintOutcome::noAnswer));
 }
 
-// The outcome that the window is told when a job's thread has not told it in time, or none
-// yet. The threads' own waits have bounds; this holds also where libcups or the system's
-// resolver waits without one.
+// The outcome that the window's side decides for a job whose thread has not decided in time,
+// or none yet. The threads' own waits have bounds; this holds also where libcups or the
+// system's resolver waits without one. A job whose document is on its way is left to the
+// server's answer.
 std::optional<PrintOutcome> overdueOutcome(const PrintJob& job, Clock::time_point now) {
     constexpr std::chrono::milliseconds kGrace{500};
-    if (job.reported) {
+    if (job.outcome) {
         return std::nullopt;
     }
-    if (!job.lookupDone) {
-        return now >= job.started + PrintJobs::kLookupBound + kGrace
-                   ? std::optional(PrintOutcome::noAnswer)
-                   : std::nullopt;
-    }
-    if (job.handedOverAt) {
-        return now >= *job.handedOverAt + kStatusBound + kGrace
-                   ? std::optional(PrintOutcome::printed)
-                   : std::nullopt;
-    }
-    if (job.sendStarted) {
-        return now >= *job.sendStarted + PrintJobs::kSendBound + kGrace
-                   ? std::optional(PrintOutcome::noAnswer)
-                   : std::nullopt;
+    const auto after = [&](Clock::time_point from, Clock::duration bound, PrintOutcome outcome) {
+        return now >= from + bound + kGrace ? std::optional(outcome) : std::nullopt;
+    };
+    switch (job.stage) {
+        case Stage::lookingUp:
+            return after(job.started, PrintJobs::kLookupBound, PrintOutcome::noAnswer);
+        case Stage::preparing:
+            return after(*job.sendStarted, PrintJobs::kSendBound, PrintOutcome::noAnswer);
+        case Stage::handedOver:
+            return after(*job.handedOverAt, kStatusBound, PrintOutcome::printed);
+        case Stage::waitingForPage:
+        case Stage::sendingDocument:
+        case Stage::over:
+            break;
     }
     return std::nullopt;
+}
+
+// Gives up on the job with that outcome: the thread stops at its next request, or its next
+// slice of waiting. Under the job's lock.
+void giveUp(PrintJob& job, PrintOutcome outcome) {
+    job.outcome = outcome;
+    job.cancelled = true;
+    job.changed.notify_all();
 }
 
 }  // namespace
@@ -314,33 +380,27 @@ std::optional<PrintOutcome> overdueOutcome(const PrintJob& job, Clock::time_poin
 PrintJobs::PrintJobs(QObject* parent)
     : QObject(parent), mailbox_(std::make_shared<PrintMailbox>()) {
     mailbox_->receiver = this;
-    mailbox_->deliver = [](PrintJobs* jobs, PrintOutcome outcome) { jobs->deliver(outcome); };
+    mailbox_->deliver = [](PrintJobs* jobs, const std::shared_ptr<PrintJob>& job) {
+        jobs->deliver(job);
+    };
     watchdog_.setInterval(100);
-    connect(&watchdog_, &QTimer::timeout, this, [this] { watchOverdueJobs(); });
+    connect(&watchdog_, &QTimer::timeout, this, [this] { giveUpOverdueJobs(Clock::now()); });
 }
 
-void PrintJobs::watchOverdueJobs() {
+void PrintJobs::giveUpOverdueJobs(Clock::time_point now) {
     bool waiting = false;
-    for (const auto& weak : sent_) {
-        const auto job = weak.lock();
-        if (!job) {
-            continue;
-        }
-        std::optional<PrintOutcome> outcome;
+    for (const auto& job : sent_) {
+        bool gaveUp = false;
         {
             const std::lock_guard lock(job->mutex);
-            outcome = overdueOutcome(*job, Clock::now());
-            if (outcome) {
-                // The thread may still be stuck; it is told to give up and will post nothing.
-                job->reported = true;
-                job->handedOver = true;
-                job->cancelled = true;
-                job->changed.notify_all();
+            if (const std::optional<PrintOutcome> outcome = overdueOutcome(*job, now)) {
+                giveUp(*job, *outcome);
+                gaveUp = true;
             }
-            waiting = waiting || !job->reported;
+            waiting = waiting || !job->outcome;
         }
-        if (outcome) {
-            mailbox_->post(*outcome);
+        if (gaveUp) {
+            mailbox_->post(job);
         }
     }
     if (!waiting) {
@@ -356,11 +416,9 @@ PrintJobs::~PrintJobs() {
     // The threads are not joined: one may be inside a wait of libcups for up to a slice, or
     // in a name lookup of the system's resolver, which has no bound of ours. They end by
     // themselves and post to no one.
-    for (const auto& weak : sent_) {
-        if (const auto job = weak.lock()) {
-            job->cancelled = true;
-            job->changed.notify_all();
-        }
+    for (const auto& job : sent_) {
+        job->cancelled = true;
+        job->changed.notify_all();
     }
     drop();
 }
@@ -369,9 +427,14 @@ void PrintJobs::setOutcomeHandler(std::function<void(PrintOutcome)> handler) {
     handler_ = std::move(handler);
 }
 
+void PrintJobs::setStepHook(std::function<void(Step)> hook) {
+    stepHook_ = std::move(hook);
+}
+
 void PrintJobs::start() {
     drop();
     auto job = std::make_shared<PrintJob>();
+    job->stepHook = stepHook_;
     try {
         std::thread(runJob, job, mailbox_).detach();
     } catch (const std::system_error&) {
@@ -390,44 +453,80 @@ void PrintJobs::drop() {
     current_.reset();
 }
 
-void PrintJobs::send(QByteArray document, QString title) {
+void PrintJobs::send(QByteArray document, QString title, std::string pdfFileName) {
     if (!current_ || document.isEmpty()) {
         // No thread for the job, or no page to send: told as not printed all the same.
         const PrintOutcome outcome = current_ ? PrintOutcome::refused : PrintOutcome::noPrinter;
         drop();
-        mailbox_->post(outcome);
+        auto failed = std::make_shared<PrintJob>();
+        failed->page = std::move(document);
+        failed->pdfFileName = std::move(pdfFileName);
+        failed->outcome = outcome;
+        failed->stage = Stage::over;
+        sent_.push_back(failed);
+        mailbox_->post(failed);
         return;
     }
     {
         const std::lock_guard lock(current_->mutex);
         current_->page = std::move(document);
         current_->title = title.toStdString();
+        current_->pdfFileName = std::move(pdfFileName);
         current_->changed.notify_all();
     }
-    sent_.push_back(current_);
+    sent_.push_back(std::move(current_));
     current_.reset();
     watchdog_.start();
 }
 
-bool PrintJobs::waitUntilHandedOver(Clock::time_point deadline) {
+void PrintJobs::stopTelling() {
+    telling_ = false;
     watchdog_.stop();  // no event loop turns from here on
-    bool allHandedOver = true;
-    for (const auto& weak : sent_) {
-        if (const auto job = weak.lock()) {
-            std::unique_lock lock(job->mutex);
-            allHandedOver = job->changed.wait_until(lock, deadline, [&] {
-                return job->handedOver;
-            }) && allHandedOver;
-        }
-    }
-    return allHandedOver;
+    drop();
 }
 
-void PrintJobs::deliver(PrintOutcome outcome) {
-    // Forget the jobs that are over.
-    std::erase_if(sent_, [](const std::weak_ptr<PrintJob>& job) { return job.expired(); });
-    if (handler_) {
-        handler_(outcome);
+std::vector<UnsentPage> PrintJobs::finish(Clock::time_point deadline) {
+    // A thread whose document was on its way at the deadline is told to give up: its waits
+    // end at their next slice, and its answer is awaited that long.
+    constexpr std::chrono::milliseconds kLastAnswer{300};
+    stopTelling();
+    std::vector<UnsentPage> unsent;
+    for (const auto& job : sent_) {
+        std::unique_lock lock(job->mutex);
+        const auto decided = [&] { return job->outcome.has_value(); };
+        if (!job->changed.wait_until(lock, deadline, decided)) {
+            if (job->stage == Stage::sendingDocument) {
+                job->cancelled = true;
+                job->changed.wait_until(lock, deadline + kLastAnswer, decided);
+            }
+            if (!job->outcome) {
+                // A page that the server already has counts as printed; any other was not
+                // handed over in time (one still being sent may come out as well).
+                giveUp(*job, job->stage == Stage::handedOver ? PrintOutcome::printed
+                                                             : PrintOutcome::noAnswer);
+            }
+        }
+        if (*job->outcome != PrintOutcome::printed && job->page && !job->page->isEmpty()) {
+            unsent.push_back({*job->page, job->pdfFileName});
+        }
+    }
+    sent_.clear();
+    return unsent;
+}
+
+void PrintJobs::deliver(const std::shared_ptr<PrintJob>& job) {
+    if (!telling_ || job->told) {
+        return;
+    }
+    job->told = true;
+    std::erase(sent_, job);
+    std::optional<PrintOutcome> outcome;
+    {
+        const std::lock_guard lock(job->mutex);
+        outcome = job->outcome;
+    }
+    if (handler_ && outcome) {
+        handler_(*outcome);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "gamen_surface.h"
 #include "page_document.h"
 #include "pdf_file.h"
+#include "printing/pdf_file_name.h"
 
 namespace ui {
 
@@ -79,7 +80,8 @@ void QtPlatform::makePage(int orientation) {
 
 void QtPlatform::sendPage() {
     const QString title = window_.windowTitle();
-    printJobs_.send(page_, title.isEmpty() ? QCoreApplication::applicationName() : title);
+    printJobs_.send(page_, title.isEmpty() ? QCoreApplication::applicationName() : title,
+                    worksheet::pdfFileName(window_.worksheet().nameOnPage));
 }
 
 bool QtPlatform::askSaveOrClose(std::string_view text, std::string_view title,

@@ -121,15 +121,3 @@ test('the window, the title, the surface and the highlighted step as in the desk
     ['step ① highlighted', [19, 115]],
   ]);
 });
-
-// Points of each face off its caption and border.
-test('the faces of the buttons and the option buttons as in the desktop picture', {todo: 'the page draws its controls in the browser\'s own colours'}, async () => {
-  const page = await openWorksheet(env);
-  const faces = await page.evaluate(() => {
-    const {layout} = window.worksheetPage;
-    return [...layout.commands, ...layout.options, ...layout.checks]
-      .filter((row) => getComputedStyle(document.getElementById(row.name)).display !== 'none')
-      .map((row) => [row.name, [row.x + 3, row.y + Math.floor(row.height / 2)]]);
-  });
-  await compareWithDesktop(page, faces);
-});

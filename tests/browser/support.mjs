@@ -3,7 +3,7 @@
 // names the engine: chromium (headless, puppeteer-core over the DevTools protocol), firefox
 // (Firefox ESR headless, puppeteer-core over WebDriver BiDi) or webkit (a bare WebKitGTK
 // window on Xvfb with real X input, webkit.mjs).
-import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {execFileSync} from 'node:child_process';
@@ -199,3 +199,76 @@ export async function openSheets() {
     close: () => rmSync(folder, {recursive: true, force: true}),
   };
 }
+
+// The pixels of the page as shown in a rectangle of CSS pixels: {width, height, at(x, y)}, in
+// the device's pixels.
+export async function pixelsIn(page, {x, y, width, height}) {
+  const shot = await page.screenshot({clip: {x, y, width, height}, encoding: 'base64'});
+  return decodePicture(page, shot);
+}
+
+// Colours of a PNG file (the desktop program's pictures) at points, decoded by the page.
+export async function pictureColours(page, path, points) {
+  return coloursOf(page, readFileSync(path).toString('base64'), points);
+}
+
+// The colours that the page shows at points, in CSS pixels, from one picture of it.
+export async function shownColours(page, points) {
+  const scale = await page.evaluate(() => devicePixelRatio);
+  const shot = await page.screenshot({encoding: 'base64'});
+  return coloursOf(page, shot, points.map(([x, y]) => [x * scale, y * scale]));
+}
+
+function coloursOf(page, base64, points) {
+  return page.evaluate(async (base64, points) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.naturalWidth;
+    c.height = image.naturalHeight;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    return points.map(([x, y]) => Array.from(ctx.getImageData(Math.floor(x), Math.floor(y), 1, 1).data.slice(0, 3)));
+  }, base64, points);
+}
+
+async function decodePicture(page, base64) {
+  const {w, h, data} = await page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const w = image.naturalWidth;
+    const h = image.naturalHeight;
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(image, 0, 0, w, h);
+    return {w, h, data: Array.from(ctx.getImageData(0, 0, w, h).data)};
+  }, base64);
+  return {
+    width: w,
+    height: h,
+    at: (x, y) => {
+      const i = (Math.floor(y) * w + Math.floor(x)) * 4;
+      return [data[i], data[i + 1], data[i + 2]];
+    },
+  };
+}
+
+// The contrast ratio of two colours, as the accessibility guidelines measure it.
+export function contrast(a, b) {
+  const luminance = (c) => {
+    const [r, g, bl] = c.map((v) => {
+      const s = v / 255;
+      return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [l1, l2] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (l1 + 0.05) / (l2 + 0.05);
+}
+
+// A picture of the desktop program, from data/screenshots.
+export const desktopPicture = (name) => new URL(`../../data/screenshots/${name}`, import.meta.url).pathname;

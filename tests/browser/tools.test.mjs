@@ -2,7 +2,7 @@
 // lines: five of them, after which the tool turns itself off.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openBrowser, openWorksheet, click, drag, colourAt, controls, state, field, surfaceToScreen, clickSurface, inkAt} from './support.mjs';
+import {openBrowser, openWorksheet, click, drag, colourAt, controls, state, field, surfaceToScreen, clickSurface, inkAt, pixelsIn} from './support.mjs';
 
 let env;
 before(async () => {
@@ -61,5 +61,37 @@ test('a right press while the pen is held clears, as on the desktop', async () =
   await page.mouse.up({button: 'right'});
   await page.mouse.up();
   assert.equal(field(await state(page), 'state.penDown'), '0');
+  assert.deepEqual(page.errors, []);
+});
+
+// A caption's weight as the page draws it: the computed weight, and how much ink its pixels
+// hold inside the button's border.
+async function drawnCaption(page, id) {
+  const {weight, region} = await page.evaluate((id) => {
+    const b = document.getElementById(id);
+    const r = b.getBoundingClientRect();
+    return {weight: Number(getComputedStyle(b).fontWeight),
+      region: {x: Math.ceil(r.left + 3), y: Math.ceil(r.top + 3), width: Math.floor(r.width - 6), height: Math.floor(r.height - 6)}};
+  }, id);
+  const p = await pixelsIn(page, region);
+  let ink = 0;
+  for (let y = 0; y < p.height; ++y) {
+    for (let x = 0; x < p.width; ++x) ink += 255 - Math.min(...p.at(x, y));
+  }
+  return {weight, ink};
+}
+
+test('メモ and 直線 are drawn bold while their tool is on, regular when it is off', async () => {
+  const page = await openWorksheet(env);
+  for (const id of ['Command3', 'Command5']) {
+    const regular = await drawnCaption(page, id);
+    assert.equal(regular.weight, 400, `${id} off`);
+    await click(page, id);
+    const bold = await drawnCaption(page, id);
+    assert.ok(bold.weight >= 700, `${id} on: weight ${bold.weight}`);
+    assert.ok(bold.ink > regular.ink * 1.15, `${id} on: ink ${bold.ink} against ${regular.ink}`);
+    await click(page, id);
+    assert.deepEqual(await drawnCaption(page, id), regular, `${id} off again`);
+  }
   assert.deepEqual(page.errors, []);
 });

@@ -172,6 +172,10 @@ class WebKitPage {
     return this.evaluate(`(s, ...a) => (${fn})(document.querySelector(s), ...a)`, selector, ...args);
   }
 
+  focus(selector) {
+    return this.evaluate((s) => document.querySelector(s).focus(), selector);
+  }
+
   async click(selector, options) {
     const [x, y] = await this.evaluate((s) => {
       const r = document.querySelector(s).getBoundingClientRect();

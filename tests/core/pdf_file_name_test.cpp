@@ -47,5 +47,27 @@ TEST(PdfFileName, ALongNameIsShortenedAtTheEndOfACharacter) {
     }
 }
 
+TEST(PdfFileName, ANumberedNameStandsBeforeTheExtensionAndFitsTheFileSystem) {
+    EXPECT_EQ(numberedPdfFileName("円周角の証明_花子.pdf", 1), "円周角の証明_花子.pdf");
+    EXPECT_EQ(numberedPdfFileName("円周角の証明_花子.pdf", 2), "円周角の証明_花子 (2).pdf");
+    EXPECT_EQ(numberedPdfFileName("円周角の証明_花子.pdf", 12), "円周角の証明_花子 (12).pdf");
+    // The longest names: their end gives way to the number, a whole character at a time.
+    for (const std::string& unit : {std::string("W"), std::string("花")}) {
+        std::string name;
+        for (int i = 0; i < 300; ++i) {
+            name += unit;
+        }
+        const std::string file = pdfFileName(name);
+        SCOPED_TRACE(file);
+        const std::string numbered = numberedPdfFileName(file, 3);
+        EXPECT_LE(numbered.size(), 255u);
+        EXPECT_GT(numbered.size(), 248u);
+        ASSERT_TRUE(numbered.ends_with(" (3).pdf"));
+        const std::string stem = numbered.substr(0, numbered.size() - 8);
+        EXPECT_EQ(stem, file.substr(0, stem.size()));
+        EXPECT_EQ((stem.size() - std::string("円周角の証明_").size()) % unit.size(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace worksheet

@@ -40,7 +40,10 @@ inline std::set<fs::path> pdfsIn(const fs::path& folder) {
 // the suite's tests share one server. It needs root: elsewhere the tests are skipped.
 class PrivatePrintServer : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { startServer(0); }
+
+    // With a TCP port, the server also listens on 127.0.0.1 there, under any name.
+    static void startServer(int tcpPort) {
         if (geteuid() != 0) {
             cannotRun = "the cups-pdf backend of the print server runs only as root";
             return;
@@ -51,8 +54,9 @@ class PrivatePrintServer : public ::testing::Test {
                 return;
             }
         }
-        const CommandResult started = runCommand(shellQuoted(kPrivateCups.string()) + " start " +
-                                                 std::to_string(getpid()) + " 2>&1");
+        const CommandResult started =
+            runCommand(shellQuoted(kPrivateCups.string()) + " start " + std::to_string(getpid()) +
+                       (tcpPort > 0 ? " " + std::to_string(tcpPort) : "") + " 2>&1");
         if (started.exitCode != 0) {
             (started.exitCode == 2 ? cannotRun : startFailure) = started.output;
             return;

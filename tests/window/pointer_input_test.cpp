@@ -102,6 +102,29 @@ TEST_F(PointerInput, ASecondFingerDuringADragOfAIsIgnored) {
     EXPECT_EQ(st().stage, ws::Stage::figureDone);
 }
 
+// The followed finger held still while another one moves, the moving one first in the
+// event's list of points: the drag stays with the followed finger.
+TEST_F(PointerInput, ASecondFingerThatMovesWhileTheFirstHoldsStillDoesNotTakeTheDrag) {
+    click("Command4");
+    pointer->click(QPointF(300, 200) * kScale);
+    ASSERT_EQ(st().stage, ws::Stage::pPlaced);
+    touch().press(1, shown({300, 200}));
+    ASSERT_EQ(st().stage, ws::Stage::dragP);
+    touch().stationary(1).press(0, shown({700, 500}));
+    for (const QPointF at : {QPointF(720, 510), QPointF(760, 540)}) {
+        touch().move(0, shown(at)).stationary(1);
+        EXPECT_NEAR(st().ptPX, 300, 0.5);
+        EXPECT_NEAR(st().ptPY, 200, 0.5);
+    }
+    touch().release(0, shown({760, 540})).stationary(1);
+    EXPECT_EQ(st().stage, ws::Stage::dragP);
+    touch().move(1, shown({320, 230}));
+    EXPECT_NEAR(st().ptPX, 320, 0.5);
+    EXPECT_NEAR(st().ptPY, 230, 0.5);
+    touch().release(1, shown({320, 230}));
+    EXPECT_EQ(st().stage, ws::Stage::pPlaced);
+}
+
 TEST_F(PointerInput, AFingerDrawsInkAndPressesButtons) {
     // A touch on a button is a click of it.
     QTest::touchEvent(form.get(), touchScreen_.get())

@@ -49,6 +49,13 @@ void rect(web::JsonWriter& j, layout::Rect r) {
         r.height);
 }
 
+// A row's place in a viewport taller than wide, beside the design's.
+void upright(web::JsonWriter& j, layout::Rect r) {
+    j.key("upright").beginObject();
+    rect(j, r);
+    j.endObject();
+}
+
 void font(web::JsonWriter& j, layout::FontDesign f) {
     j.key("font").beginObject();
     j.key("face").value(f.face == layout::Face::gothic ? "gothic" : "mincho");
@@ -116,6 +123,11 @@ EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
     j.endObject();
     j.key("gamen").beginObject();
     rect(j, layout::kGamen);
+    upright(j, layout::kUprightGamen);
+    j.endObject();
+    j.key("uprightClient").beginObject();
+    j.key("width").value(layout::kUprightClientWidth);
+    j.key("height").value(layout::kUprightClientHeight);
     j.endObject();
     colour(j, "windowColour", layout::kWindowColour);
     colour(j, "titleBackground", layout::kTitleBackground);
@@ -130,6 +142,7 @@ EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
     for (const layout::CommandButtonRow& row : layout::kCommandButtons) {
         j.beginObject().key("name").value(row.name);
         rect(j, row.place);
+        upright(j, row.upright);
         j.key("flat").value(row.flat).key("caption").value((c.*row.data).caption);
         j.endObject();
     }
@@ -138,6 +151,7 @@ EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
     for (const layout::OptionButtonRow& row : layout::kOptionButtons) {
         j.beginObject().key("name").value(row.name);
         rect(j, row.place);
+        upright(j, row.upright);
         j.key("group").value(row.group).key("caption").value(optionData(c, row.id).caption);
         j.endObject();
     }
@@ -146,6 +160,7 @@ EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
     for (const layout::CheckBoxRow& row : layout::kCheckBoxes) {
         j.beginObject().key("name").value(row.name);
         rect(j, row.place);
+        upright(j, row.upright);
         j.key("accessibleName").value(row.accessibleName);
         j.key("caption").value(c.Check1[row.index].caption);
         j.endObject();
@@ -155,6 +170,7 @@ EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
     for (const layout::LabelRow& row : layout::kLabels) {
         j.beginObject().key("name").value(row.name);
         rect(j, row.place);
+        upright(j, row.upright);
         j.key("sizesItself").value(row.sizesItself);
         font(j, row.font);
         j.endObject();

@@ -7,20 +7,38 @@ const fontOf = (f) =>
   `${f.bold ? 'bold ' : ''}${Math.round((f.points * 96) / 72)}px ` +
   (f.face === 'mincho' ? '"Worksheet Mincho", serif' : '"Worksheet Gothic", sans-serif');
 
+// The row's two places go on the element; the style sheet picks the design's or, on a screen
+// taller than wide, the upright one (the printed sheet always has the design's).
 function place(element, row) {
   element.id = row.name;
-  element.style.left = px(row.x);
-  element.style.top = px(row.y);
-  if (row.width > 0) element.style.width = px(row.width);
-  if (row.height > 0) element.style.height = px(row.height);
+  element.classList.add('placed');
+  const set = (prefix, r) => {
+    element.style.setProperty(`--${prefix}left`, px(r.x));
+    element.style.setProperty(`--${prefix}top`, px(r.y));
+    if (r.width > 0) element.style.setProperty(`--${prefix}width`, px(r.width));
+    if (r.height > 0) element.style.setProperty(`--${prefix}height`, px(r.height));
+  };
+  set('', row);
+  set('upright-', row.upright);
+}
+
+// The caption of an option button or a check box, in an element of its own: where its text
+// ends is where a finger's tap on it ends.
+function captionOf(row) {
+  const caption = document.createElement('span');
+  caption.className = 'caption';
+  caption.textContent = row.caption;
+  return caption;
 }
 
 export class Controls {
   // form: the element of the window; handlers: {command(row), option(row), check(row)}.
   constructor(form, layout, handlers) {
     this.layout = layout;
-    form.style.width = px(layout.client.width);
-    form.style.height = px(layout.client.height);
+    form.style.setProperty('--client-width', px(layout.client.width));
+    form.style.setProperty('--client-height', px(layout.client.height));
+    form.style.setProperty('--upright-client-width', px(layout.uprightClient.width));
+    form.style.setProperty('--upright-client-height', px(layout.uprightClient.height));
     form.style.background = rgb(layout.windowColour);
     form.style.font = fontOf(layout.font);
     const gamen = form.querySelector('#gamen');
@@ -44,7 +62,7 @@ export class Controls {
       input.type = 'radio';
       input.name = 'colours';  // all twelve form one group
       input.setAttribute('aria-label', `${row.group} ${row.caption}`);
-      label.append(input, document.createTextNode(row.caption));
+      label.append(input, captionOf(row));
       place(label, row);
       input.id = `${row.name}_input`;
       input.addEventListener('click', () => handlers.option(i));
@@ -57,7 +75,7 @@ export class Controls {
       const input = document.createElement('input');
       input.type = 'checkbox';
       input.setAttribute('aria-label', row.accessibleName);
-      label.append(input, document.createTextNode(row.caption));
+      label.append(input, captionOf(row));
       place(label, row);
       input.id = `${row.name}_input`;
       input.addEventListener('click', () => handlers.check(i));
@@ -92,9 +110,11 @@ export class Controls {
       if (b.textContent !== d.caption) b.textContent = d.caption;
       b.disabled = !d.enabled;
       b.hidden = !d.visible;
-      b.classList.toggle('bold', d.bold);
+      // The weight goes on the element itself: the font set there at the start would
+      // otherwise keep the caption regular whatever a style rule says.
+      b.style.fontWeight = d.bold ? 'bold' : 'normal';
       if (this.layout.commands[i].flat) {
-        b.style.background = d.highlight ? this.highlight : 'ButtonFace';
+        b.style.backgroundColor = d.highlight ? this.highlight : '';
       }
     });
     data.options.forEach((d, i) => {

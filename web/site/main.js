@@ -5,6 +5,8 @@ import createWorksheetModule from './worksheet.js';
 import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
 import {Surface} from './surface.js';
+import {returnClicksFocusedControl} from './return_key.js';
+import {takeTapsBesideControls} from './finger_targets.js';
 import {prepareForPrint} from './print_sheet.js';
 
 const POINTER_DOWN = 0;
@@ -149,14 +151,19 @@ const layout = json('wsLayout');
 const printRow = layout.commands.findIndex((row) => row.name === 'Command6');
 const form = document.getElementById('Form1');
 controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
+returnClicksFocusedControl(form);
 const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
+takeTapsBesideControls(form, gamen);
 prepareForPrint(gamen);
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
+// A window taller than wide (a tablet held upright) has the controls at their upright places,
+// around a surface across the width.
 function fit() {
-  const w = layout.client.width;
-  const h = layout.client.height;
+  const upright = window.innerHeight > window.innerWidth;
+  form.classList.toggle('upright', upright);
+  const {width: w, height: h} = upright ? layout.uprightClient : layout.client;
   const scale = Math.min(window.innerWidth / w, window.innerHeight / h);
   const s = scale > 0 && Number.isFinite(scale) ? scale : 1;
   form.style.transform = `scale(${s})`;
