@@ -25,8 +25,9 @@ async function startDisplay() {
     xvfb.on('exit', (code) => reject(new Error(`Xvfb ended (${code})`)));
   });
   // No display left behind by a suite that ends early.
-  process.on('exit', () => xvfb.kill());
-  return {xvfb, display};
+  const stop = () => xvfb.kill();
+  process.on('exit', stop);
+  return {xvfb, display, stop};
 }
 
 // A key code that Xvfb's keyboard leaves without a symbol.
@@ -221,7 +222,7 @@ class WebKitPage {
 // One display for a suite; the window of a new page replaces the last one's, as the suites use
 // one page at a time.
 export async function launchWebKit() {
-  const {xvfb, display} = await startDisplay();
+  const {display, stop} = await startDisplay();
   let current = null;
   return {
     async newPage() {
@@ -232,7 +233,8 @@ export async function launchWebKit() {
     },
     async close() {
       await current?.close();
-      xvfb.kill();
+      stop();
+      process.off('exit', stop);
     },
   };
 }
