@@ -2,7 +2,7 @@
 // at every mouse movement while the pupil drags P, A or C with everything following.
 #include <benchmark/benchmark.h>
 
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "construction/step_workflow.h"
 #include "support/recording_platform.h"
 #include "tools/click_handlers.h"

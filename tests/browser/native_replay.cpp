@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bridge/exact_dump.h"
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "layout/form1_layout.h"
 #include "session/command_clicks.h"
 #include "support/recording_platform.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "construction/step_workflow.h"
 #include "printing/print_with_name.h"
 #include "support/recording_platform.h"

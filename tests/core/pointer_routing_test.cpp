@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "support/opened_worksheet.h"
 #include "worksheet/startup.h"
 

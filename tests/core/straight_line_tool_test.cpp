@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "construction/step_workflow.h"
 #include "support/recording_platform.h"
 #include "tools/click_handlers.h"
