@@ -27,6 +27,9 @@ class Session {
 
     const Worksheet& worksheet() const { return ws_; }
     const History& history() const { return *history_; }
+    // For the unit tests of one handler, which call it on the worksheet directly, past the
+    // history and the keeping. Nothing else writes the worksheet but through the calls below.
+    Worksheet& worksheetForTests() { return ws_; }
 
     enum class Opened { fresh, restored, recordRefused };
     Opened opened() const { return opened_; }
