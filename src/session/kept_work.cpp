@@ -402,7 +402,16 @@ bool plausible(const WorksheetData& work, const WorksheetState& loaded) {
 
 std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
     Writer w;
-    w.bytes.reserve(256 + work.ink.segments() * 8);
+    const std::vector<const InkStroke*> background = strokesOf(work.ink, true);
+    const std::vector<const InkStroke*> sinceClear = strokesOf(work.ink, false);
+    // All but the strokes takes some 700 bytes; each stroke 8 and its points 8 each.
+    std::size_t size = 1024 + work.scene.Label7.caption.size();
+    for (const auto* strokes : {&background, &sinceClear}) {
+        for (const InkStroke* s : *strokes) {
+            size += 8 + s->points.size() * sizeof(InkPoint);
+        }
+    }
+    w.bytes.reserve(size);
     for (const std::uint8_t m : kMagic) {
         w.u8(m);
     }
@@ -415,8 +424,8 @@ std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
         work.controls.selectedOption.array == OptionId::Array::Option1 ? 1 : 2));
     w.u8(static_cast<std::uint8_t>(work.controls.selectedOption.index));
     w.i32(work.ink.drawWidth());
-    writeStrokes(w, strokesOf(work.ink, true));
-    writeStrokes(w, strokesOf(work.ink, false));
+    writeStrokes(w, background);
+    writeStrokes(w, sinceClear);
     w.u32(crc32(w.bytes));
     return std::move(w.bytes);
 }
