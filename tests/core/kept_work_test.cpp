@@ -162,6 +162,36 @@ TEST(KeptWork, OpensAsItWasFromEveryStageAndEveryToolState) {
     }
 }
 
+// The same work gives the same bytes in every build: this suite runs natively and as
+// WebAssembly, and both must make this record of a sequence through every stage, with ink, a
+// print and lines. A change of the format changes it, and the version with it.
+TEST(KeptWork, TheRecordOfAFixedSequenceIsTheSameInEveryBuild) {
+    RecordingPlatform platform;
+    Session s(platform);
+    Pupil p{s};
+    figureDone(p);
+    p.press(600, 300), p.move(430.25f, 260.5f), p.release(430.25f, 260.5f);
+    p.press(775, 325), p.move(700.125f, 500), p.release(700.125f, 500);
+    penInk(p);
+    p.option(6);
+    p.stroke(123.456f, 321.654f, 7);
+    printedAs(p, platform, "山田　花子");
+    p.option(3);
+    p.stroke(200, 400, 3);
+    p.command(5);
+    p.option(9);
+    p.press(10, 20), p.move(300.5f, 200.25f), p.release(310.75f, 210.125f);
+    const Bytes record = recordOf(s);
+    ASSERT_EQ(platform.kept, record);
+    // FNV-1a of the bytes, and their number.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::uint8_t b : record) {
+        hash = (hash ^ b) * 0x100000001b3u;
+    }
+    EXPECT_EQ(record.size(), 898u);
+    EXPECT_EQ(hash, 15500522290273757071u);
+}
+
 // The record's own checksum, to make records that are sound but for one thing.
 std::uint32_t crc32(const std::uint8_t* bytes, std::size_t size) {
     std::uint32_t c = 0xFFFFFFFFu;
