@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "support/qt_app.h"
 #include "support/surface_pointer.h"
 #include "ui/form1.h"

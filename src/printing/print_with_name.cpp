@@ -13,8 +13,8 @@ namespace {
 void labelAndMakePage(Worksheet& ws, const std::string& name) {
     ws.scene.Label7.caption = std::string(kNamePrefix) + name;
     ws.nameOnPage = name;
-    ws.platform.keepPictureAsBackground();
-    ws.platform.makePage(kLandscape);
+    ws.ink.keepAsBackground();
+    ws.platform.makePage();
 }
 
 std::string_view saveFailureMessage(PdfWrite result) {

@@ -3,7 +3,7 @@
 #include <QLineF>
 #include <algorithm>
 
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "worksheet/control_changes.h"
 
 namespace screenshots {

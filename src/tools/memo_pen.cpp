@@ -59,7 +59,7 @@ void option1Click(Worksheet& ws, int index) {
     }
     const PenButton& b = kPenButtons[index];
     ws.state.penColor = b.penColor;
-    ws.platform.setDrawWidth(b.drawWidth);
+    ws.ink.setDrawWidth(b.drawWidth);
 }
 
 void memoPenDown(Worksheet& ws) {
@@ -73,7 +73,7 @@ void memoPenDown(Worksheet& ws) {
 void memoPenMove(Worksheet& ws, float x, float y) {
     const WorksheetState& st = ws.state;
     if (st.memoOn == 1 && st.penDown == 1) {
-        ws.platform.drawSegment(st.lastX, st.lastY, x, y, paletteColour(st.penColor));
+        ws.ink.drawSegment({st.lastX, st.lastY}, {x, y}, paletteColour(st.penColor));
     }
 }
 
@@ -84,7 +84,7 @@ void memoPenUp(Worksheet& ws) {
 }
 
 void clearByRightButton(Worksheet& ws) {
-    ws.platform.clearSurface();
+    ws.ink.clear();
 }
 
 }  // namespace worksheet

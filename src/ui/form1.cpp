@@ -7,7 +7,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "gamen_surface.h"
 #include "print_hooks.h"
 #include "return_presses_button.h"

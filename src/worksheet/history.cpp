@@ -12,31 +12,25 @@ constexpr int kAnyButton = 1 | 2 | 4;  // left, right, middle
 
 // The last pointer position is where the pointer happens to be, not part of the pupil's work:
 // a press that moved only that changed nothing.
-bool sameWork(const WorksheetState& a, const Scene& aScene, const Worksheet& b) {
+bool sameWork(const WorksheetState& a, const Scene& aScene, const Ink& aInk, const Worksheet& b) {
     WorksheetState pointerAsA = b.state;
     pointerAsA.lastX = a.lastX;
     pointerAsA.lastY = a.lastY;
-    return a == pointerAsA && aScene == b.scene;
+    return a == pointerAsA && aScene == b.scene && aInk == b.ink;
 }
 
 }  // namespace
 
 WorksheetData dataOf(const Worksheet& ws) {
-    return {ws.state, ws.scene, ws.controls};
+    return {ws.state, ws.scene, ws.ink, ws.controls};
 }
 
 History::History(Worksheet& ws, const PointerHandlers& routing)
     : ws_(ws),
       routing_(routing),
-      start_{ws.state, ws.scene, std::make_shared<const Controls>(ws.controls)},
+      start_{ws.state, ws.scene, ws.ink, std::make_shared<const Controls>(ws.controls)},
       lastX_(ws.state.lastX),
-      lastY_(ws.state.lastY) {
-    // The ink of the start-up is where undo stops.
-    const Platform::InkRecord startup = ws_.platform.markInk();
-    if (startup.id != 0) {
-        ws_.platform.forgetInk(startup.id);
-    }
-}
+      lastY_(ws.state.lastY) {}
 
 void History::gamenMouseDown(int button, int shift, float x, float y) {
     if (!open_) {
@@ -97,7 +91,7 @@ void History::asOneClick(Click&& click) {
 }
 
 void History::begin() {
-    takeChangesSinceKnown(ws_.platform.markInk());
+    takeChangesSinceKnown();
     open_ = true;
 }
 
@@ -106,21 +100,23 @@ void History::endUnlessHeld() {
         return;
     }
     open_ = false;
-    takeChangesSinceKnown(ws_.platform.markInk());
+    takeChangesSinceKnown();
 }
 
 // Keeps what changed since the history last looked as one action. Between actions that is
 // nothing but the pointer position, unless an event arrived that the routing serves without a
 // press (a move with a pen left down): that too becomes an action, so that the kept actions
 // stay a chain and each undo lands exactly where the one before it started.
-void History::takeChangesSinceKnown(Platform::InkRecord ink) {
+void History::takeChangesSinceKnown() {
     // Only a handler changes the worksheet's data, and each goes through here.
-    if (ink.id != 0 || handedOut_) {
+    if (handedOut_) {
         handedOut_ = false;
         const Snapshot& known = this->known();
         const bool controlsSame = *known.controls == ws_.controls;
-        if (ink.id != 0 || !controlsSame || !sameWork(known.state, known.scene, ws_)) {
-            keep(snapshot(controlsSame), ink);
+        if (!controlsSame || !sameWork(known.state, known.scene, known.ink, ws_)) {
+            // The newest stroke stops growing in place once a copy shares it.
+            ws_.ink.settle();
+            keep(snapshot(controlsSame));
             return;
         }
     }
@@ -134,34 +130,24 @@ void History::takeChangesSinceKnown(Platform::InkRecord ink) {
 }
 
 History::Snapshot History::snapshot(bool controlsSame) const {
-    return {ws_.state, ws_.scene,
+    return {ws_.state, ws_.scene, ws_.ink,
             controlsSame ? known().controls : std::make_shared<const Controls>(ws_.controls)};
 }
 
-void History::keep(Snapshot after, Platform::InkRecord ink) {
+void History::keep(Snapshot after) {
     // A new action drops whatever could have been redone.
-    while (actions_.size() > applied_) {
-        forget(actions_.back());
-        actions_.pop_back();
-    }
-    actions_.push_back({std::move(after), ink, lastX_, lastY_});
+    actions_.resize(applied_);
+    actions_.push_back({std::move(after), lastX_, lastY_});
     lastX_ = ws_.state.lastX;
     lastY_ = ws_.state.lastY;
-    inkBytes_ += ink.bytes;
     applied_ = actions_.size();
-    // The oldest go first. A single action larger than the whole bound is not kept either.
-    while (!actions_.empty() && (actions_.size() > kMaxActions || inkBytes_ > kMaxInkBytes)) {
-        forget(actions_.front());
+    ++revision_;
+    // The oldest go first. Dropping one frees the strokes that only it still held.
+    while (actions_.size() > kMaxActions ||
+           (actions_.size() > kLeastActions && ws_.ink.bytesHeld() > kMaxInkBytes)) {
         start_ = std::move(actions_.front().after);
         actions_.pop_front();
         --applied_;
-    }
-}
-
-void History::forget(const Action& action) {
-    inkBytes_ -= action.ink.bytes;
-    if (action.ink.id != 0) {
-        ws_.platform.forgetInk(action.ink.id);
     }
 }
 
@@ -170,7 +156,9 @@ void History::restore(const Snapshot& data, float lastX, float lastY) {
     ws_.state.lastX = lastX_ = lastX;
     ws_.state.lastY = lastY_ = lastY;
     ws_.scene = data.scene;
+    ws_.ink = data.ink;
     ws_.controls = *data.controls;
+    ++revision_;
     handedOut_ = false;
 }
 
@@ -179,15 +167,12 @@ bool History::undo() {
     if (open_) {
         return false;
     }
-    takeChangesSinceKnown(ws_.platform.markInk());
+    takeChangesSinceKnown();
     if (applied_ == 0) {
         return false;
     }
     const Action& action = actions_[--applied_];
     restore(known(), action.lastXBefore, action.lastYBefore);
-    if (action.ink.id != 0) {
-        ws_.platform.exchangeInk(action.ink.id);
-    }
     return true;
 }
 
@@ -196,15 +181,12 @@ bool History::redo() {
     if (open_) {
         return false;
     }
-    takeChangesSinceKnown(ws_.platform.markInk());
+    takeChangesSinceKnown();
     if (applied_ == actions_.size()) {
         return false;
     }
     const Action& action = actions_[applied_++];
     restore(action.after, action.after.state.lastX, action.after.state.lastY);
-    if (action.ink.id != 0) {
-        ws_.platform.exchangeInk(action.ink.id);
-    }
     return true;
 }
 

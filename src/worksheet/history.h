@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -12,11 +13,11 @@
 
 namespace worksheet {
 
-// Everything of a worksheet that undo brings back, apart from the ink, which the platform
-// keeps (see Platform::markInk).
+// Everything of a worksheet that undo brings back and that is kept for a crash.
 struct WorksheetData {
     WorksheetState state;
     Scene scene;
+    Ink ink;
     Controls controls;
     friend bool operator==(const WorksheetData&, const WorksheetData&) = default;
 };
@@ -26,17 +27,20 @@ WorksheetData dataOf(const Worksheet& ws);
 // Undo and redo of the pupil's actions. The window sends its input through here: one gesture
 // on the surface from the first press to the last release, one click of a command button, one
 // change of an option button or a check box, each with whatever handlers it raises inside
-// itself, is one action. An action keeps a copy of the data after it and the id of the
-// platform's record of the ink it changed; one that changed nothing is not kept. Between
+// itself, is one action. An action keeps a copy of the data after it, the ink included, whose
+// strokes the copies share; one that changed nothing is not kept. Between
 // actions the history looks for changes only after it has handed the worksheet to a handler
 // (a move served without a press): a change made to the data around it joins the next action.
 class History {
   public:
     static constexpr std::size_t kMaxActions = 500;
+    // The ink that the worksheet and its kept actions hold together, counted from the strokes
+    // alive; beyond it the oldest actions go, but never the last kLeastActions.
     static constexpr std::size_t kMaxInkBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kLeastActions = 200;
 
     // Starts from the worksheet as it stands, already loaded: undo goes back no further. The
-    // surface's events go to `routing` (construction/pointer_routing.h: kPointerRouting).
+    // surface's events go to `routing` (session/pointer_routing.h: kPointerRouting).
     History(Worksheet& ws, const PointerHandlers& routing);
     History(const History&) = delete;
     History& operator=(const History&) = delete;
@@ -58,8 +62,12 @@ class History {
 
     std::size_t undoCount() const { return applied_; }
     std::size_t redoCount() const { return actions_.size() - applied_; }
-    std::size_t inkBytes() const { return inkBytes_; }
+    std::size_t inkBytes() const { return ws_.ink.bytesHeld(); }
     bool pointerHeld() const { return heldButtons_ != 0; }
+    int heldButtons() const { return heldButtons_; }
+    // Counts the changes of the worksheet's data that the history has seen: an action kept, an
+    // undo, a redo. Whoever keeps the work for a crash looks at it after each event.
+    std::uint64_t revision() const { return revision_; }
 
   private:
     // The data at one moment. The controls change far less often than the rest: snapshots in
@@ -67,13 +75,13 @@ class History {
     struct Snapshot {
         WorksheetState state;
         Scene scene;
+        Ink ink;
         std::shared_ptr<const Controls> controls;
     };
     // The actions form a chain: the data before one is the data after the one before it, or
     // start_, but for the pointer's place, which moves between actions.
     struct Action {
         Snapshot after;
-        Platform::InkRecord ink;
         float lastXBefore, lastYBefore;
     };
 
@@ -87,9 +95,8 @@ class History {
     void asOneClick(Click&& click);
     void begin();
     void endUnlessHeld();
-    void takeChangesSinceKnown(Platform::InkRecord ink);
-    void keep(Snapshot after, Platform::InkRecord ink);
-    void forget(const Action& action);
+    void takeChangesSinceKnown();
+    void keep(Snapshot after);
     void restore(const Snapshot& data, float lastX, float lastY);
 
     Worksheet& ws_;
@@ -97,7 +104,7 @@ class History {
     Snapshot start_;  // before the oldest action kept
     std::deque<Action> actions_;
     std::size_t applied_ = 0;  // actions_[0, applied_) are done, the rest can be redone
-    std::size_t inkBytes_ = 0;
+    std::uint64_t revision_ = 0;
     float lastX_ = 0, lastY_ = 0;
     // Whether the worksheet went to a handler since the history last compared it with known().
     bool handedOut_ = false;

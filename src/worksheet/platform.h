@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "colour.h"
+#include <vector>
 
 namespace worksheet {
 
@@ -32,12 +31,6 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    // The ink of the drawing surface: a persistent raster over a background picture.
-    virtual void setDrawWidth(int pixels) = 0;
-    virtual void drawSegment(float x1, float y1, float x2, float y2, Rgb colour) = 0;
-    virtual void clearSurface() = 0;  // brings back the background picture
-    virtual void keepPictureAsBackground() = 0;
-
     // Modal boxes. The message box has an OK button and the error icon. The input box
     // returns the text entered, or "" when it is cancelled; '\r' in its prompt breaks the line.
     virtual void showErrorMessage(std::string_view text, std::string_view title) = 0;
@@ -49,9 +42,9 @@ class Platform {
     // later on the window's thread through pageSendFinished() (printing/print_with_name.h).
     virtual void startPrintJob() = 0;  // begins looking for the default printer at once
     virtual void dropPrintJob() = 0;   // the job started last will get no page
-    // Makes the window's page, one page in the given orientation (1 portrait, 2 landscape),
-    // and keeps it: the same document goes to the printer and into the PDF file.
-    virtual void makePage(int orientation) = 0;
+    // Makes the window's page, one landscape page, and keeps it: the same document goes to the
+    // printer and into the PDF file.
+    virtual void makePage() = 0;
     virtual void sendPage() = 0;  // hands the page made last to the job started last
     // A box with the error icon and two buttons, the first the default; true for the first.
     virtual bool askSaveOrClose(std::string_view text, std::string_view title,
@@ -65,22 +58,12 @@ class Platform {
 
     virtual void endProgram() = 0;
 
-    // The ink's part of undo. The platform gathers every change of the raster, the background
-    // picture and the drawing width into one open record. markInk() closes that record and
-    // opens the next; what it closed comes back as an id, or as id 0 when nothing changed.
-    // exchangeInk(id) swaps the ink that the record holds with the ink on the surface, so the
-    // first call undoes the record and the next redoes it; it opens a fresh record, and the
-    // caller applies records in the order of their actions. forgetInk(id) lets one go.
-    struct InkRecord {
-        std::uint64_t id = 0;
-        std::size_t bytes = 0;  // memory the record holds
-    };
-    virtual InkRecord markInk() = 0;
-    virtual void exchangeInk(std::uint64_t id) = 0;
-    virtual void forgetInk(std::uint64_t id) = 0;
+    // The pupil's work, kept so that it outlives a crash, a killed program or a thrown-away
+    // tab: the record (session/kept_work.h) replaces the one kept before. The platform writes
+    // it away from the window's thread; when that fails it tells the session
+    // (Session::keepingFailed). forgetWork() ends the work for good: nothing is kept after it.
+    virtual void keepWork(std::vector<std::uint8_t> record) = 0;
+    virtual void forgetWork() = 0;
 };
-
-inline constexpr int kPortrait = 1;
-inline constexpr int kLandscape = 2;
 
 }  // namespace worksheet

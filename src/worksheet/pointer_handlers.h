@@ -4,8 +4,8 @@ namespace worksheet {
 
 struct Worksheet;
 
-// The drawing surface's three pointer handlers. The construction above the worksheet owns
-// them; whoever makes a history hands their table in (construction/pointer_routing.h), so that
+// The drawing surface's three pointer handlers. The front door above the worksheet owns
+// them; whoever makes a history hands their table in (session/pointer_routing.h), so that
 // the worksheet's own code calls nothing above it.
 struct PointerHandlers {
     void (*mouseDown)(Worksheet& ws, int button, int shift, float x, float y);

@@ -6,7 +6,7 @@ namespace worksheet {
 
 void form1Load(Worksheet& ws) {
     ws.controls.caption = "円周角の定理　　 by t.Orvane";
-    ws.platform.setDrawWidth(3);
+    ws.ink.setDrawWidth(3);
     ws.state.penColor = 12;
     ws.state.lineColor = 15;
     selectOption(ws, option1(0));
@@ -19,7 +19,7 @@ void command1Click(Worksheet& ws) {
     Controls& c = ws.controls;
     Scene& scene = ws.scene;
 
-    ws.platform.setDrawWidth(3);
+    ws.ink.setDrawWidth(3);
     for (OptionButton& b : c.Option1) {
         b.enabled = false;
     }
@@ -56,7 +56,7 @@ void command1Click(Worksheet& ws) {
     st.centerX = 525;
     st.centerY = 325;
     st.radius = 250;
-    ws.platform.clearSurface();
+    ws.ink.clear();
     scene.Shape4.visible = false;
     for (ShapeObject& s : scene.Shape6) {
         s.visible = false;

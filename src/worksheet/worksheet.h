@@ -4,20 +4,22 @@
 
 #include "click_handlers.h"
 #include "controls.h"
+#include "ink.h"
 #include "platform.h"
 #include "scene.h"
 #include "worksheet_state.h"
 
 namespace worksheet {
 
-// One window's worksheet: its variables, the objects on its surface, its controls, the
-// platform through which it draws ink, asks and prints, and the handlers that its controls'
-// changes raise. Every handler takes this.
+// One window's worksheet: its variables, the objects on its surface, its ink, its controls, the
+// platform through which it asks and prints, and the handlers that its controls' changes
+// raise. Every handler takes this.
 struct Worksheet {
     Worksheet(Platform& p, const ClickHandlers& h) : platform(p), clickHandlers(h) {}
 
     WorksheetState state;
     Scene scene;
+    Ink ink;
     Controls controls;
     Platform& platform;
     const ClickHandlers clickHandlers;

@@ -6,7 +6,7 @@
 
 #include "construction/dragging.h"
 #include "construction/geometry.h"
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "construction/step_workflow.h"
 #include "support/opened_worksheet.h"
 #include "worksheet/startup.h"

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "construction/pointer_routing.h"
+#include "session/pointer_routing.h"
 #include "exact_dump.h"
 #include "json_writer.h"
 #include "printing/print_with_name.h"

@@ -10,13 +10,12 @@ inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 inline constexpr int kMiddleButton = 4;
 
-// Shift state: 1 Shift, 2 Ctrl, 4 Alt.
+// Shift state: 1 Shift, 2 Ctrl, 4 Alt; the handlers look at none of them.
 inline constexpr int kShiftMask = 1;
-inline constexpr int kCtrlMask = 2;
-inline constexpr int kAltMask = 4;
 
 // The drawing surface's three pointer handlers, dispatched by stage to the construction and
-// then to the memo pen and the straight-line tool. x and y are surface pixels.
+// then to the memo pen and the straight-line tool. x and y are surface pixels. They stand
+// above both, so that the construction needs nothing of the tools.
 void gamenMouseDown(Worksheet& ws, int button, int shift, float x, float y);
 void gamenMouseMove(Worksheet& ws, int buttons, int shift, float x, float y);
 void gamenMouseUp(Worksheet& ws, int button, int shift, float x, float y);

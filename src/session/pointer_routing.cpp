@@ -1,9 +1,9 @@
 #include "pointer_routing.h"
 
+#include "../construction/dragging.h"
+#include "../construction/placing_picking.h"
 #include "../tools/memo_pen.h"
 #include "../tools/straight_line_tool.h"
-#include "dragging.h"
-#include "placing_picking.h"
 
 namespace worksheet {
 

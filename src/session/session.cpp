@@ -1,0 +1,168 @@
+#include "session.h"
+
+#include "../layout/form1_layout.h"
+#include "../printing/print_with_name.h"
+#include "../tools/click_handlers.h"
+#include "../worksheet/control_changes.h"
+#include "../worksheet/startup.h"
+#include "command_clicks.h"
+#include "kept_work.h"
+#include "pointer_routing.h"
+
+namespace worksheet {
+
+namespace {
+
+template <typename Row, std::size_t N>
+const Row* rowAt(const Row (&rows)[N], std::size_t row) {
+    return row < N ? &rows[row] : nullptr;
+}
+
+constexpr int kEveryButton[] = {kLeftButton, kRightButton, kMiddleButton};
+
+}  // namespace
+
+Session::Session(Platform& platform)
+    : platform_(platform), ws_(handlersPlatform_, kToolClickHandlers) {
+    form1Load(ws_);
+    history_.emplace(ws_, kPointerRouting);
+    keptRevision_ = history_->revision();
+}
+
+Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
+    : platform_(platform), ws_(handlersPlatform_, kToolClickHandlers) {
+    // The texts that no handler changes come from the load event either way; a kept record
+    // holds only what the pupil's work changed.
+    form1Load(ws_);
+    if (std::optional<WorksheetData> work = readKeptWork(kept, dataOf(ws_))) {
+        ws_.state = work->state;
+        ws_.scene = std::move(work->scene);
+        ws_.ink = std::move(work->ink);
+        ws_.controls = std::move(work->controls);
+        opened_ = Opened::restored;
+    } else {
+        opened_ = Opened::recordRefused;
+    }
+    history_.emplace(ws_, kPointerRouting);
+    keptRevision_ = history_->revision();
+}
+
+void Session::clickCommand(std::size_t row) {
+    if (const layout::CommandButtonRow* r = rowAt(layout::kCommandButtons, row)) {
+        history_->click(clickOf(r->data));
+        keepIfChanged();
+    }
+}
+
+void Session::clickOption(std::size_t row) {
+    if (const layout::OptionButtonRow* r = rowAt(layout::kOptionButtons, row)) {
+        history_->pupilClicksOption(r->id);
+        keepIfChanged();
+    }
+}
+
+void Session::clickCheck(std::size_t row) {
+    if (const layout::CheckBoxRow* r = rowAt(layout::kCheckBoxes, row)) {
+        history_->pupilClicksCheck1(r->index);
+        keepIfChanged();
+    }
+}
+
+void Session::savePdfWithName() {
+    history_->click(worksheet::savePdfWithName);
+    keepIfChanged();
+}
+
+void Session::pointerDown(int button, int shift, float x, float y) {
+    history_->gamenMouseDown(button, shift, x, y);
+    keepIfChanged();
+}
+
+void Session::pointerMove(int buttons, int shift, float x, float y) {
+    history_->gamenMouseMove(buttons, shift, x, y);
+    keepIfChanged();
+}
+
+void Session::pointerUp(int button, int shift, float x, float y) {
+    history_->gamenMouseUp(button, shift, x, y);
+    keepIfChanged();
+}
+
+bool Session::undo() {
+    const bool undone = history_->undo();
+    keepIfChanged();
+    return undone;
+}
+
+bool Session::redo() {
+    const bool redone = history_->redo();
+    keepIfChanged();
+    return redone;
+}
+
+void Session::pageSendFinished(PrintOutcome outcome) {
+    worksheet::pageSendFinished(ws_, outcome);
+    keepIfChanged();
+}
+
+void Session::keepingFailed() {
+    if (toldKeepingFailed_ || ended_) {
+        return;
+    }
+    toldKeepingFailed_ = true;
+    handlersPlatform_.showErrorMessage(kKeepingFailedMessage, kKeepingTitle);
+    // The box ends a gesture under way, which is then an action to keep like any other.
+    keepIfChanged();
+}
+
+void Session::keepIfChanged() {
+    if (ended_ || history_->revision() == keptRevision_) {
+        return;
+    }
+    keptRevision_ = history_->revision();
+    platform_.keepWork(keptWork(dataOf(ws_)));
+}
+
+void Session::endGestureBeforeBox() {
+    if (!history_ || !history_->pointerHeld()) {
+        return;
+    }
+    const int held = history_->heldButtons();
+    for (const int button : kEveryButton) {
+        if ((held & button) != 0) {
+            history_->gamenMouseUp(button, 0, ws_.state.lastX, ws_.state.lastY);
+        }
+    }
+}
+
+void Session::HandlersPlatform::showErrorMessage(std::string_view text, std::string_view title) {
+    session_.endGestureBeforeBox();
+    outside().showErrorMessage(text, title);
+}
+
+std::string Session::HandlersPlatform::inputBox(std::string_view prompt, std::string_view title) {
+    session_.endGestureBeforeBox();
+    return outside().inputBox(prompt, title);
+}
+
+bool Session::HandlersPlatform::askSaveOrClose(std::string_view text, std::string_view title,
+                                               std::string_view saveButton,
+                                               std::string_view closeButton) {
+    session_.endGestureBeforeBox();
+    return outside().askSaveOrClose(text, title, saveButton, closeButton);
+}
+
+std::string Session::HandlersPlatform::choosePdfPath(std::string_view proposedFileName,
+                                                     std::string_view title) {
+    session_.endGestureBeforeBox();
+    return outside().choosePdfPath(proposedFileName, title);
+}
+
+void Session::HandlersPlatform::endProgram() {
+    // "終了" ends the work for good: the next start shows the initial screen.
+    session_.ended_ = true;
+    outside().forgetWork();
+    outside().endProgram();
+}
+
+}  // namespace worksheet

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "../worksheet/history.h"
+#include "../worksheet/platform.h"
+#include "../worksheet/worksheet.h"
+
+namespace worksheet {
+
+// The one way into a worksheet for whoever shows it: the desktop window, the page, the picture
+// program, the benchmarks and the tests. It owns the worksheet and its history, binds the
+// handlers of the controls and of the surface, opens the worksheet (as it was kept, or through
+// the load event), and hands the platform the pupil's work to keep after every change.
+class Session {
+  public:
+    // With nothing kept, the load event makes the initial screen.
+    explicit Session(Platform& platform);
+    // `kept` is the record that an earlier run left (even an empty one: a file of no bytes is
+    // a record cut short). When it holds sound work the worksheet opens as it was; otherwise
+    // the load event makes the initial screen, and the shell sets the record aside (opened()).
+    Session(Platform& platform, std::span<const std::uint8_t> kept);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const Worksheet& worksheet() const { return ws_; }
+    const History& history() const { return *history_; }
+    // For the unit tests of one handler, which call it on the worksheet directly, past the
+    // history and the keeping. Nothing else writes the worksheet but through the calls below.
+    Worksheet& worksheetForTests() { return ws_; }
+
+    enum class Opened { fresh, restored, recordRefused };
+    Opened opened() const { return opened_; }
+
+    // The pupil's clicks of the controls, by their rows in the layout's tables
+    // (layout/form1_layout.h). A row outside its table does nothing.
+    void clickCommand(std::size_t row);
+    void clickOption(std::size_t row);
+    void clickCheck(std::size_t row);
+    // Ctrl+S: the page as a PDF file under the pupil's name.
+    void savePdfWithName();
+
+    // The surface's pointer events, in surface pixels; buttons and shift as in
+    // session/pointer_routing.h.
+    void pointerDown(int button, int shift, float x, float y);
+    void pointerMove(int buttons, int shift, float x, float y);
+    void pointerUp(int button, int shift, float x, float y);
+
+    // Ctrl+Z and Ctrl+Y: whether anything was undone or redone.
+    bool undo();
+    bool redo();
+
+    // How the page on its way ended, on the window's thread.
+    void pageSendFinished(PrintOutcome outcome);
+
+    // The platform could not keep the work: the pupil is told, the first time only.
+    void keepingFailed();
+    // After "終了": nothing is kept any more.
+    bool ended() const { return ended_; }
+
+  private:
+    // The platform as the worksheet's handlers see it: a box that opens ends the gesture under
+    // way first, and the end of the program ends the kept work.
+    class HandlersPlatform : public Platform {
+      public:
+        explicit HandlersPlatform(Session& session) : session_(session) {}
+        void showErrorMessage(std::string_view text, std::string_view title) override;
+        std::string inputBox(std::string_view prompt, std::string_view title) override;
+        void startPrintJob() override { outside().startPrintJob(); }
+        void dropPrintJob() override { outside().dropPrintJob(); }
+        void makePage() override { outside().makePage(); }
+        void sendPage() override { outside().sendPage(); }
+        bool askSaveOrClose(std::string_view text, std::string_view title,
+                            std::string_view saveButton, std::string_view closeButton) override;
+        std::string choosePdfPath(std::string_view proposedFileName,
+                                  std::string_view title) override;
+        PdfWrite writePdf(const std::string& path) override { return outside().writePdf(path); }
+        void endProgram() override;
+        void keepWork(std::vector<std::uint8_t> record) override {
+            outside().keepWork(std::move(record));
+        }
+        void forgetWork() override { outside().forgetWork(); }
+
+      private:
+        Platform& outside() { return session_.platform_; }
+        Session& session_;
+    };
+
+    // When a box takes the input while a button is held on the surface, the gesture ends there
+    // as a release at the last place the pointer was seen; the pupil's own release, later, finds
+    // nothing to end.
+    void endGestureBeforeBox();
+    // Hands the platform the work when it changed since it was last handed over.
+    void keepIfChanged();
+
+    Platform& platform_;
+    HandlersPlatform handlersPlatform_{*this};
+    Worksheet ws_;
+    std::optional<History> history_;  // made once the worksheet is open
+    Opened opened_ = Opened::fresh;
+    std::uint64_t keptRevision_ = 0;
+    bool ended_ = false;
+    bool toldKeepingFailed_ = false;
+};
+
+}  // namespace worksheet
