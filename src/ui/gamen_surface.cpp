@@ -16,6 +16,9 @@ namespace ws = worksheet;
 
 // Areas to repaint are worked out within this frame around the surface: P, and with it its
 // label and its lines, may be dragged any distance away, beyond what integer pixels hold.
+// The most ink that a change of scale draws anew from its strokes, within a frame.
+constexpr std::size_t kMostSegmentsDrawnAtResize = 10000;
+
 const QRectF kPaintBounds(-64, -64, ws::kSurfaceWidth + 128, ws::kSurfaceHeight + 128);
 
 // Room around a stroke for its width and for antialiasing.
@@ -129,8 +132,14 @@ void GamenSurface::setScale(double scale) {
     if (scale == 1) {
         // The design's picture is the shown one again; ink drawn meanwhile is in it too.
         shownInk_.reset();
+    } else if (ink_.segments() <= kMostSegmentsDrawnAtResize) {
+        // Drawn from the strokes at the new scale: crisp, as if drawn there.
+        auto shown = std::make_unique<InkRaster>(scale, devicePixelRatioF());
+        shown->update(ink_);
+        shownInk_ = std::move(shown);
     } else {
-        // From the finer of the pictures there are: strokes drawn at a large scale keep their
+        // More ink would hold the window's thread for longer than a frame: resampled from the
+        // finer of the pictures there are, so that strokes drawn at a large scale keep their
         // detail when the window is made a little smaller.
         const InkRaster& source = shownInk_ && shownInk_->scale() > 1 ? *shownInk_ : designInk_;
         shownInk_ = std::make_unique<InkRaster>(source, scale);

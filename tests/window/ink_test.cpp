@@ -401,6 +401,29 @@ TEST_F(Ink, TheFifthLineTurnsTheToolOffAndUntickingABoxHidesItsLine) {
     EXPECT_FALSE(form->findChild<QCheckBox*>("Check1_1")->isChecked());
 }
 
+// A move that stays where the pen was pressed draws a segment of no length: a dot of the pen's
+// width, on the screen, on the page and after the ink is drawn anew from its strokes.
+TEST_F(Ink, APenSegmentOfLengthZeroShowsAsADot) {
+    click("Command3");
+    click("Option1_5");  // thick green, 6 pixels
+    press({400, 300});
+    moveTo({400, 300});
+    release({400, 300});
+    const auto expectDot = [&](const char* when) {
+        EXPECT_EQ(ink({400, 300}), kGreen) << when;
+        EXPECT_EQ(ink({398, 298}), kGreen) << when;
+        EXPECT_EQ(ink({405, 300}), kWhite) << when;
+        EXPECT_EQ(onSurface(screen(), {400, 300}), kGreen) << when;
+    };
+    expectDot("drawn");
+    press({700, 50}, Qt::RightButton);  // cleared and undone: drawn anew
+    release({700, 50}, Qt::RightButton);
+    ASSERT_EQ(ink({400, 300}), kWhite);
+    ASSERT_TRUE(form->session().undo());
+    form->refresh();
+    expectDot("undone");
+}
+
 TEST_F(Ink, AStraightLineOfLengthZeroShowsAsADot) {
     click("Command5");
     press({400, 300});

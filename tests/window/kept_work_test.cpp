@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "support/surface_pointer.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
+#include "ui/window_scale.h"
 #include "ui/work_keeper.h"
 
 namespace {
@@ -37,10 +39,17 @@ using Opened = ws::Session::Opened;
 constexpr const char* kScriptVariable = "WORKSHEET_TEST_SCRIPT";
 constexpr const char* kPictureVariable = "WORKSHEET_TEST_PICTURE";
 
+// Every program here has its window at the same size, not the design's: the ink is drawn at
+// the shown scale.
+constexpr double kWindowScale = 1.5;
+
 std::unique_ptr<ui::Form1> openWindow(std::unique_ptr<ui::WorkKeeper> keeper) {
     auto form = std::make_unique<ui::Form1>(std::move(keeper));
+    form->resize(ui::designSizeAt(kWindowScale));
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(form->gamen()->scale(), kWindowScale);
     return form;
 }
 
@@ -65,6 +74,24 @@ void figureAndStroke(ui::Form1& form) {
     clickButton(form, "Command3");
     clickButton(form, "Option1_5");  // thick green
     pointer.stroke({QPointF(100, 500) * s, QPointF(300, 420) * s, QPointF(420, 560) * s});
+    // The page under a name (Ctrl+S, its file not saved): the ink so far becomes the
+    // background, and the name stands on the surface.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* name = qobject_cast<QInputDialog*>(modal)) {
+            name->setTextValue(QStringLiteral("花子"));
+            name->accept();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        }
+    });
+    answer.start(10);
+    form.session().savePdfWithName();
+    form.refresh();
+    answer.stop();
+    clickButton(form, "Option1_2");  // thin blue
+    pointer.stroke({QPointF(150, 450) * s, QPointF(350, 600) * s});
 }
 
 void strokeOnly(ui::Form1& form) {

@@ -237,9 +237,13 @@ TEST_F(Undo, TwoHundredHeavyStrokesAreUndoneAtEveryScale) {
         QApplication::processEvents();
         ASSERT_EQ(form->gamen()->scale(), s);
         click("Command3");
+        QImage halfway;
         for (int i = 0; i < kStrokes; ++i) {
             const qreal y = 20 + 3 * i;
             pointer->drag(QPointF(10, y) * s, QPointF(1080, 620 - y) * s, 400 * s);
+            if (i + 1 == kStrokes / 2) {
+                halfway = form->gamen()->shownInkImage();
+            }
         }
         const QImage drawn = form->gamen()->shownInkImage();
         const QImage drawnDesign = form->gamen()->inkImage();
@@ -248,6 +252,9 @@ TEST_F(Undo, TwoHundredHeavyStrokesAreUndoneAtEveryScale) {
         for (int i = 0; i < kStrokes; ++i) {
             undone += form->session().undo() ? 1 : 0;
             form->refresh();
+            if (i + 1 == kStrokes / 2) {
+                EXPECT_TRUE(form->gamen()->shownInkImage() == halfway) << "halfway back";
+            }
         }
         EXPECT_EQ(undone, kStrokes);
         QImage white(drawn.size(), drawn.format());
