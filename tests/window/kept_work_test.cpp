@@ -94,11 +94,16 @@ void figureAndStroke(ui::Form1& form) {
     pointer.stroke({QPointF(150, 450) * s, QPointF(350, 600) * s});
 }
 
-void strokeOnly(ui::Form1& form) {
+// More strokes than the surface draws on one by one after a change: the next start draws them
+// all from the record.
+void strokes(ui::Form1& form) {
     ws::testing::SurfacePointer pointer(form.gamen());
     const double s = form.gamen()->scale();
     clickButton(form, "Command3");
-    pointer.stroke({QPointF(700, 100) * s, QPointF(900, 200) * s});
+    for (int i = 0; i < 70; ++i) {
+        const QPointF from(700 + 4 * i, 100 + 3 * i);
+        pointer.stroke({from * s, (from + QPointF(60, 20)) * s});
+    }
 }
 
 // A program of the worksheet that plays a script, tells its picture, and then waits to be
@@ -199,7 +204,7 @@ TEST_F(KeptWork, TheNextStartShowsWhatTheLastLeftUnlessItQuit) {
                     (c.comesBack ? leftBehind.convertToFormat(QImage::Format_RGB32) : initial))
             << "the surface is not what the last program left";
         // The pupil goes on from there: a stroke drawn is undone, and nothing before it.
-        strokeOnly(*form);
+        strokes(*form);
         EXPECT_TRUE(form->session().undo());
         form->refresh();
         if (c.comesBack) {
@@ -314,7 +319,7 @@ class UnwritableStateFolder : public KeptWork {
         figureAndStroke(form);
         QTest::qWait(200);  // the failures come back from the writer
         clickButton(form, "Command1");
-        strokeOnly(form);
+        strokes(form);
         QTest::qWait(200);
         return boxes;
     }
@@ -344,7 +349,7 @@ TEST(ProgramOfTheWorksheet, DISABLED_Plays) {
     const std::string script = std::getenv(kScriptVariable) ? std::getenv(kScriptVariable) : "";
     auto form = openWindow(std::make_unique<ui::WorkKeeper>(ui::WorkKeeper::programStateFolder()));
     if (script == "stroke") {
-        strokeOnly(*form);
+        strokes(*form);
     } else {
         figureAndStroke(*form);
     }
