@@ -47,6 +47,10 @@ class GamenSurface : public QWidget {
     double inkScale() const { return shownInk_ ? shownInk_->scale() : 1.0; }
     QImage backgroundImage() const { return designInk_.background(); }  // what a clear brings back
 
+    // The picture of the worksheet's ink as it stands at the design's resolution, drawn before
+    // (kept with the worksheet's record): taken instead of drawing every stroke again.
+    void adoptInkPicture(const QImage& picture) { designInk_.adopt(picture, ink_); }
+
     // Keeps the pictures of the ink as it stands, for an undo that may bring it back: before a
     // press that may begin a stroke.
     void rememberInk();

@@ -223,6 +223,18 @@ void InkRaster::redraw(const ws::Ink& ink) {
     currentKept_ = false;
 }
 
+bool InkRaster::adopt(const QImage& picture, const ws::Ink& ink) {
+    if (picture.size() != picture_.size() || picture.format() != picture_.format() ||
+        picture.devicePixelRatio() != dpr_) {
+        return false;
+    }
+    finish();
+    picture_ = picture;
+    mark_ = ink.mark();
+    currentKept_ = false;
+    return true;
+}
+
 QRegion InkRaster::update(const ws::Ink& ink) {
     if (mark_.sameAs(ink)) {
         return {};

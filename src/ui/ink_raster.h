@@ -36,6 +36,9 @@ class InkRaster {
     QRegion update(const worksheet::Ink& ink);
     // Keeps the picture as it stands, so that coming back to this state costs a copy.
     void remember();
+    // Takes `picture` as the picture of the ink as it stands: one drawn of that very ink
+    // before (a kept worksheet's). False, changing nothing, when its size is not this raster's.
+    bool adopt(const QImage& picture, const worksheet::Ink& ink);
 
     // The picture as it stands, the painter left open for the next segment: for drawing onto
     // the screen at once.
