@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -84,6 +85,7 @@ class GamenSurface : public QWidget {
     double paintScale() const { return printing_ ? 1.0 : scale_; }
     QRect toShown(const QRect& designArea) const;
     void inkChanged();
+    void drawShownInkAnew();
     void drawInk(QPainter& p, const QRegion& exposed);
     void drawCircle(QPainter& p, const QRegion& exposed);
 
@@ -94,6 +96,7 @@ class GamenSurface : public QWidget {
     const worksheet::Ink& ink_;
     InkRaster designInk_;
     std::unique_ptr<InkRaster> shownInk_;  // none while the scale is 1
+    QTimer crispInk_;                      // draws the shown ink anew once the size settles
     QImage ring_;  // the circle's outline at the shown size, drawn once for ringBounds_
     QRectF ringBounds_;
     double ringScale_ = 0;
