@@ -46,6 +46,9 @@ class GamenSurface : public QWidget {
     // The picture the screen shows, at inkScale() design pixels to a shown pixel.
     QImage shownInkImage() { return shownInk_ ? shownInk_->picture() : designInk_.picture(); }
     double inkScale() const { return shownInk_ ? shownInk_->scale() : 1.0; }
+    // Whether the ink is shown as drawn at the shown scale, not resampled for a while after a
+    // change of the window's size.
+    bool inkSettled() const { return !crispInk_.isActive(); }
     QImage backgroundImage() const { return designInk_.background(); }  // what a clear brings back
 
     // The picture of the worksheet's ink as it stands at the design's resolution, drawn before

@@ -48,7 +48,8 @@ std::unique_ptr<ui::Form1> openWindow(std::unique_ptr<ui::WorkKeeper> keeper) {
     form->resize(ui::designSizeAt(kWindowScale));
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QTest::qWait(300);  // the ink drawn anew at the window's scale once its size has settled
+    // The ink drawn anew at the window's scale once its size has settled.
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form->gamen()->inkSettled(); }));
     EXPECT_EQ(form->gamen()->scale(), kWindowScale);
     return form;
 }
