@@ -49,7 +49,7 @@ class GamenSurface : public QWidget {
     // Whether the ink is shown as drawn at the shown scale, not resampled for a while after a
     // change of the window's size.
     bool inkSettled() const { return !crispInk_.isActive(); }
-    QImage backgroundImage() const { return designInk_.background(); }  // what a clear brings back
+    QImage backgroundImage() { return designInk_.background(ink_); }  // what a clear brings back
 
     // The picture of the worksheet's ink as it stands at the design's resolution, drawn before
     // (kept with the worksheet's record): taken instead of drawing every stroke again.

@@ -212,15 +212,24 @@ void InkRaster::redraw(const ws::Ink& ink) {
         currentKept_ = false;
         return;
     }
+    drawBackground(ink);
+    picture_ = background_;
+    drawStrokesOnto(picture_, ink, false);
+    mark_ = ink.mark();
+    currentKept_ = false;
+}
+
+void InkRaster::drawBackground(const ws::Ink& ink) {
     if (!backgroundMark_.sameBackgroundAs(ink)) {
         background_ = blank();
         drawStrokesOnto(background_, ink, true);
         backgroundMark_ = ink.mark();
     }
-    picture_ = background_;
-    drawStrokesOnto(picture_, ink, false);
-    mark_ = ink.mark();
-    currentKept_ = false;
+}
+
+QImage InkRaster::background(const ws::Ink& ink) {
+    drawBackground(ink);
+    return background_;
 }
 
 bool InkRaster::adopt(const QImage& picture, const ws::Ink& ink) {

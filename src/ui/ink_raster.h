@@ -45,7 +45,8 @@ class InkRaster {
     const QImage& pictureWhileDrawing() const { return picture_; }
     // A copy of the picture that later segments cannot reach into.
     QImage picture();
-    QImage background() const { return background_; }
+    // The picture of the ink's background alone: what a clear brings back.
+    QImage background(const worksheet::Ink& ink);
 
   private:
     struct Kept {
@@ -64,6 +65,7 @@ class InkRaster {
     // The ink drawn on from a kept state it grew from; false when none is near enough.
     bool drawnOnFromKept(const worksheet::Ink& ink);
     void redraw(const worksheet::Ink& ink);
+    void drawBackground(const worksheet::Ink& ink);
 
     double scale_ = 1;
     qreal dpr_ = 1;
