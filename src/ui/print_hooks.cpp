@@ -22,7 +22,7 @@ constexpr std::chrono::seconds kTimeToKeepPages{1};
 
 void connectPrinting(Form1& form) {
     form.printJobs().setOutcomeHandler([&form](worksheet::PrintOutcome outcome) {
-        worksheet::pageSendFinished(form.worksheet(), outcome);
+        form.session().pageSendFinished(outcome);
         form.refresh();
     });
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &form);
@@ -36,7 +36,7 @@ void connectPrinting(Form1& form) {
     });
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &form);
     QObject::connect(save, &QShortcut::activated, &form, [&form] {
-        worksheet::savePdfWithName(form.worksheet());
+        form.session().savePdfWithName();
         form.refresh();
     });
 }
