@@ -1,6 +1,7 @@
 #include "kept_work.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
