@@ -77,7 +77,7 @@ test('a killed browser, started again on its profile, opens the work as it was',
   let first = await openBrowser({profile});
   const port = Number(new URL(first.url).port);
   try {
-    const page = await openWorksheet(first);
+    const page = await openWorksheet(first, {context: first.browser.defaultBrowserContext()});
     await doSomeWork(page);
     const dump = await work(page);
     const picture = await surfacePicture(page);
@@ -86,7 +86,7 @@ test('a killed browser, started again on its profile, opens the work as it was',
 
     const again = await openBrowser({profile, port});
     try {
-      const page2 = await openWorksheet(again);
+      const page2 = await openWorksheet(again, {context: again.browser.defaultBrowserContext()});
       assert.equal(await opened(page2), 'restored');
       assert.equal(await work(page2), dump);
       assert.ok((await surfacePicture(page2)).equals(picture), 'the same pixels of the surface');
@@ -144,11 +144,12 @@ test('a record that opens nothing is set aside, never deleted', async () => {
 });
 
 test('two tabs keep their work apart', async () => {
-  const a = await openWorksheet(env);
+  const context = await env.browser.createBrowserContext();
+  const a = await openWorksheet(env, {context});
   await click(a, 'Command4');
   await clickSurface(a, 300, 300);
   await kept(a);
-  const b = await openWorksheet(env);
+  const b = await openWorksheet(env, {context});
   assert.equal(await opened(b), 'fresh', 'the second tab does not open the first one\'s work');
   assert.notEqual(await b.evaluate(() => window.worksheetPage.slot()),
                   await a.evaluate(() => window.worksheetPage.slot()));
@@ -164,7 +165,7 @@ test('two tabs keep their work apart', async () => {
   assert.equal(await work(b), dumpB, 'the second tab\'s work');
   // A tab closed keeps its work for the next tab that opens.
   await a.close();
-  const c = await openWorksheet(env);
+  const c = await openWorksheet(env, {context});
   assert.equal(await opened(c), 'restored');
   assert.equal(await work(c), dumpA);
   await b.close();
@@ -174,7 +175,7 @@ test('two tabs keep their work apart', async () => {
 test('where the browser keeps nothing, a box says so once and the worksheet works', async () => {
   const blocked = await openBrowser({preferences: STORAGE_BLOCKED});
   try {
-    const page = await openWorksheet(blocked);
+    const page = await openWorksheet(blocked, {context: blocked.browser.defaultBrowserContext()});
     await click(page, 'Command4');
     await page.waitForSelector('#messageBox[open]');
     assert.equal(await page.$eval('#messageBoxTitle', (t) => t.textContent), '作業の保存');

@@ -81,9 +81,11 @@ export async function openBrowser({profile: given, port = 0, preferences} = {}) 
   };
 }
 
-// A new tab with the worksheet loaded, at the given size of the browser window's content.
-export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false} = {}) {
-  const page = await env.browser.newPage();
+// A new tab with the worksheet loaded, at the given size of the browser window's content. Each
+// tab is in a browser context of its own, where nothing is kept from other tabs, unless it is
+// given one (the browser's own: env.browser.defaultBrowserContext()).
+export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false, context} = {}) {
+  const page = await (context ?? await env.browser.createBrowserContext()).newPage();
   await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));

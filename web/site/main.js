@@ -334,9 +334,11 @@ window.worksheetPage = {
   layout,
   // One event per line: "click Command4", "option Option1_3", "check Check1_0",
   // "down|move|up BUTTON SHIFT X Y", "undo", "redo"; "#" starts a comment. Gives the exact values after the
-  // load event and after every event, as the desktop core's replay prints them.
-  async replay(script) {
-    let out = `== load\n${this.exactDump()}`;
+  // load event and after every event, as the desktop core's replay prints them (or nothing,
+  // with {dumps: false}).
+  async replay(script, {dumps = true} = {}) {
+    const dump = () => (dumps ? this.exactDump() : '');
+    let out = `== load\n${dump()}`;
     for (const raw of script.split('\n')) {
       const line = raw.replace(/#.*/, '').trim();
       if (line === '') continue;
@@ -351,7 +353,7 @@ window.worksheetPage = {
         if (kind === undefined) throw new Error(`unknown event: ${line}`);
         pointer(kind, Number(args[0]), Number(args[1]), Number(args[2]), Number(args[3]));
       }
-      out += `== ${line}\n${this.exactDump()}`;
+      out += `== ${line}\n${dump()}`;
     }
     return out;
   },
