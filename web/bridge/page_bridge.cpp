@@ -26,8 +26,9 @@ namespace {
 namespace ws = worksheet;
 
 // The page's one worksheet, as the desktop program has one per window, opened from the work
-// that the page kept (or from nothing).
+// that the page kept, or from nothing.
 struct Page {
+    Page() : session(platform) { platform.attachScene(session.worksheet().scene); }
     explicit Page(std::span<const std::uint8_t> kept) : session(platform, kept) {
         platform.attachScene(session.worksheet().scene);
     }
@@ -97,13 +98,14 @@ void text(web::JsonWriter& j, const ws::TextObject& t) {
 extern "C" {
 
 // Opens the worksheet, as a window opening: from the `size` bytes of kept work at `kept` (which
-// the page allocated with wsAllocate and this frees), or through the load event when there are
-// none or they are refused. Gives how it opened: 0 fresh, 1 restored, 2 the record refused.
+// the page allocated with wsAllocate and this frees), or through the load event when `kept` is
+// null (nothing kept) or the record is refused. Gives how it opened: 0 fresh, 1 restored, 2 the
+// record refused.
 EMSCRIPTEN_KEEPALIVE int wsStart(std::uint8_t* kept, int size) {
     const std::vector<std::uint8_t> record(kept, kept + (kept != nullptr && size > 0 ? size : 0));
     std::free(kept);
     page().reset();
-    page() = std::make_unique<Page>(record);
+    page() = kept != nullptr ? std::make_unique<Page>(record) : std::make_unique<Page>();
     switch (page()->session.opened()) {
         case ws::Session::Opened::fresh:
             return 0;

@@ -103,12 +103,13 @@ async function tellKeepingFailed() {
   afterHandler();
 }
 
-// Opens the worksheet from a record (a Uint8Array) or from nothing; 0 fresh, 1 restored,
+// Opens the worksheet from a record (a Uint8Array) or from nothing (null); 0 fresh, 1 restored,
 // 2 the record refused.
 function openWorksheet(record) {
   let at = 0;
   const size = record ? record.length : 0;
-  if (size > 0) {
+  // A record found, even an empty one, is for the core to judge.
+  if (record) {
     at = core.ccall('wsAllocate', 'number', ['number'], [size]);
     core.HEAPU8.set(record, at);
   }
