@@ -12,9 +12,10 @@
 #include <string>
 
 #include "bridge/exact_dump.h"
-#include "session/pointer_routing.h"
 #include "layout/form1_layout.h"
 #include "session/command_clicks.h"
+#include "session/kept_work.h"
+#include "session/pointer_routing.h"
 #include "support/recording_platform.h"
 #include "tools/click_handlers.h"
 #include "worksheet/history.h"
@@ -95,13 +96,16 @@ bool deliver(ws::History& history, const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: native_replay SCRIPT\n";
+    // With --record, the record of kept work after the last event, in hexadecimal, comes last.
+    const bool record = argc == 3 && std::strcmp(argv[1], "--record") == 0;
+    if (argc != 2 && !record) {
+        std::cerr << "usage: native_replay [--record] SCRIPT\n";
         return 2;
     }
-    std::ifstream script(argv[1]);
+    const char* path = argv[argc - 1];
+    std::ifstream script(path);
     if (!script) {
-        std::cerr << "cannot read " << argv[1] << "\n";
+        std::cerr << "cannot read " << path << "\n";
         return 2;
     }
     ws::testing::RecordingPlatform platform;
@@ -123,5 +127,13 @@ int main(int argc, char** argv) {
         }
         std::cout << "== " << line.substr(0, line.find_last_not_of(" \t\r") + 1) << "\n"
                   << web::exactDump(w);
+    }
+    if (record) {
+        std::cout << "== record\n";
+        for (const std::uint8_t b : ws::keptWork(ws::dataOf(w))) {
+            static constexpr char kDigits[] = "0123456789abcdef";
+            std::cout << kDigits[b >> 4] << kDigits[b & 15];
+        }
+        std::cout << "\n";
     }
 }
