@@ -16,6 +16,7 @@ before(async () => {
 after(async () => env?.close());
 
 const opened = (page) => page.evaluate(() => window.worksheetPage.opened);
+const fromPicture = (page) => page.evaluate(() => window.worksheetPage.inkFromPicture);
 
 // Ink kept as the background by a print with a name, ink drawn after it in another colour, a
 // straight line and the figure's first step: every kind of thing the record holds.
@@ -58,6 +59,14 @@ test('a reloaded tab opens the work as it was, and the pupil goes on from there'
   assert.equal(await opened(page), 'restored');
   assert.equal(await work(page), dump, 'every value as it was');
   assert.ok((await surfacePicture(page)).equals(picture), 'the same pixels of the surface');
+  // A while after the last action a picture of the ink is kept beside the record, and the
+  // next opening shows it instead of drawing every segment: the same pixels.
+  assert.equal(await fromPicture(page), false);
+  await new Promise((done) => setTimeout(done, 2500));
+  await kept(page);
+  await reload(page);
+  assert.equal(await fromPicture(page), true);
+  assert.ok((await surfacePicture(page)).equals(picture), 'the same pixels from the picture');
 
   // Going on: a right press clears back to the background the print kept; undo brings the ink
   // back; the history before the reload is gone.
@@ -69,6 +78,13 @@ test('a reloaded tab opens the work as it was, and the pupil goes on from there'
   await page.keyboard.press('z');
   await page.keyboard.up('Control');
   assert.ok((await surfacePicture(page)).equals(picture), 'undone to what was kept, no further');
+  // The picture is of another record now: not shown.
+  await clickSurface(page, 50, 50, {button: 'right'});
+  await kept(page);
+  const cleared = await surfacePicture(page);
+  await reload(page);
+  assert.equal(await fromPicture(page), false);
+  assert.ok((await surfacePicture(page)).equals(cleared), 'the cleared ink, not the old picture');
   assert.deepEqual(page.errors, []);
 });
 

@@ -31,6 +31,12 @@ class InkOutput {
         shown_ = {};
         background_ = {};
     }
+    // The page's ink canvas shows this ink, from a picture of it; its background canvas is
+    // white.
+    void shownFromPicture(const worksheet::Ink& ink) {
+        shown_ = ink.mark();
+        background_ = {};
+    }
 
   private:
     void addSegment(worksheet::InkPoint from, worksheet::InkPoint to, worksheet::Rgb colour,

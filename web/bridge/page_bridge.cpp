@@ -324,16 +324,19 @@ EMSCRIPTEN_KEEPALIVE void wsKeepingFailed() {
     page()->session.keepingFailed();
 }
 
-// What of the ink the page must draw since it last asked (ink_output.h); `anew` forgets what
-// the page has, after its canvases were made anew.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* wsInk(int anew) {
+// What of the ink the page must draw since it last asked (ink_output.h). `canvases` says what
+// the page's canvases hold first: 0 what the page drew before, 1 nothing (white, made anew at
+// another resolution), 2 the ink as it is now, taken from a picture of it that the page kept.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* wsInk(int canvases) {
     static constexpr std::int32_t kNothing[4] = {};
     if (!page()) {
         return kNothing;
     }
     Page& p = *page();
-    if (anew != 0) {
+    if (canvases == 1) {
         p.ink.forgetShown();
+    } else if (canvases == 2) {
+        p.ink.shownFromPicture(p.session.worksheet().ink);
     }
     return p.ink.update(p.session.worksheet().ink);
 }

@@ -8,7 +8,9 @@
 // with the work of a tab that is still open. A browser without Web Locks has one slot.
 //
 // Records are written one at a time and never wait on the page: while one is on its way, only
-// the newest of those that come after it is written next.
+// the newest of those that come after it is written next. Beside the record the page may keep a
+// picture of its ink, which opens a worksheet full of ink quicker than drawing every segment;
+// it serves only the record it was made with.
 
 const DATABASE = 'worksheet';
 const STORE = 'work';
@@ -16,6 +18,9 @@ const SLOT_KEY = 'worksheet-slot';
 const MOST_SLOTS = 64;
 
 const slotKey = (slot) => `slot-${slot}`;
+const pictureKey = (slot) => `picture-${slot}`;
+// Tells records apart: the record ends with a checksum of all before it.
+const recordName = (bytes) => `${bytes.length}:${Array.from(bytes.subarray(-4)).join(',')}`;
 
 function request(r) {
   return new Promise((resolve, reject) => {
@@ -90,6 +95,7 @@ export class Keeping {
     this.database = null;
     this.pending = null;    // the newest record not yet written
     this.queue = Promise.resolve();
+    this.picture = null;  // {record, scale, width, height, pixels}
   }
 
   // Opens the store and reads the record this tab goes on with; null when there is none or the
@@ -100,8 +106,13 @@ export class Keeping {
       this.slot = slot;
       this.database = database;
       remember(slot);
-      const record = await request(
-        database.transaction(STORE, 'readonly').objectStore(STORE).get(slotKey(slot)));
+      const store = database.transaction(STORE, 'readonly').objectStore(STORE);
+      const [record, picture] = await Promise.all(
+        [request(store.get(slotKey(slot))), request(store.get(pictureKey(slot)))]);
+      if (picture?.pixels instanceof Uint8ClampedArray &&
+          picture.pixels.length === picture.width * picture.height * 4) {
+        this.picture = picture;
+      }
       return record instanceof Uint8Array ? record : record instanceof ArrayBuffer ? new Uint8Array(record) : null;
     } catch {
       this.database = null;
@@ -127,10 +138,27 @@ export class Keeping {
     });
   }
 
+  // The picture kept with this record at this scale, or null.
+  pictureOf(record, scale) {
+    const p = this.picture;
+    this.picture = null;
+    if (!p || !record || p.record !== recordName(record) || p.scale !== scale) return null;
+    return p;
+  }
+
+  // A picture ({width, height, pixels}) of the ink of this record at this scale.
+  keepPicture(record, scale, picture) {
+    const name = recordName(record);
+    this.enqueue(() => (store) => store.put({record: name, scale, ...picture}, pictureKey(this.slot)));
+  }
+
   // "終了": this tab's work ends for good.
   forget() {
     this.pending = null;
-    this.enqueue(() => (store) => store.delete(slotKey(this.slot)));
+    this.enqueue(() => (store) => {
+      store.delete(slotKey(this.slot));
+      store.delete(pictureKey(this.slot));
+    });
   }
 
   // Resolves when everything handed over so far is written (for the tests).

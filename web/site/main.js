@@ -11,6 +11,7 @@ import {Surface} from './surface.js';
 const POINTER_DOWN = 0;
 const POINTER_MOVE = 1;
 const POINTER_UP = 2;
+const PICTURE_AFTER_MS = 1500;
 
 let surface = null;
 let controls = null;
@@ -41,7 +42,10 @@ const shell = {
   endProgram() {
     ended = true;
   },
-  keepWork: (bytes) => keeping.keep(bytes),
+  keepWork(bytes) {
+    keeping.keep(bytes);
+    pictureSoon(bytes);
+  },
   forgetWork: () => keeping.forget(),
 };
 
@@ -85,10 +89,29 @@ function afterHandler() {
 }
 
 // What the core says to draw of its ink, read in place from the module's memory.
-function inkOfCore(anew) {
-  const answer = core.ccall('wsInk', 'number', ['number'], [anew ? 1 : 0]) >> 2;
+function inkOfCore(canvases) {
+  const answer = core.ccall('wsInk', 'number', ['number'], [canvases]) >> 2;
   const [draw, count, backgroundSegments, at] = core.HEAP32.subarray(answer, answer + 4);
   return {draw, backgroundSegments, segments: core.HEAPF32.subarray(at >> 2, (at >> 2) + count * 6)};
+}
+
+// A while after the last record, when the page is idle and the ink on the canvas is that of the
+// record, a picture of it is kept beside it.
+let pictureTimer = 0;
+function pictureSoon(record) {
+  clearTimeout(pictureTimer);
+  pictureTimer = setTimeout(() => {
+    const idle = window.requestIdleCallback ?? ((f) => setTimeout(f));
+    idle(() => {
+      if (ended) return;
+      if (busy || activePointer !== null || framePending) {
+        pictureSoon(record);
+        return;
+      }
+      surface.showInk();
+      keeping.keepPicture(record, surface.inkScale, surface.inkPicture());
+    });
+  }, PICTURE_AFTER_MS);
 }
 
 async function tellKeepingFailed() {
@@ -214,7 +237,12 @@ matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('c
 // The window's load event, or the work the tab left behind.
 const opened = openWorksheet(kept);
 if (opened === 2) keeping.setAside(kept);
+// A worksheet full of ink is drawn from the picture of it that the page kept with the record,
+// when there is one of this very record at this resolution: far quicker than every segment.
+const picture = opened === 1 ? keeping.pictureOf(kept, surface.inkScale) : null;
+if (picture) surface.showPicture(picture);
 showAll();
+if (opened === 1 && !picture) pictureSoon(kept);
 // When the first frame with the circle has been painted (the web benchmark reads it).
 requestAnimationFrame(() => setTimeout(() => performance.mark('first-frame-with-circle')));
 
@@ -326,6 +354,7 @@ window.worksheetPage = {
   scene: whenIdle(() => json('wsScene')),
   // How the worksheet opened: "fresh", "restored" or "refused"; the slot it keeps its work in.
   opened: ['fresh', 'restored', 'refused'][opened],
+  inkFromPicture: picture !== null,
   slot: () => keeping.slot,
   // Resolves when every record handed over so far is written or has failed.
   keptIdle: () => keeping.idle(),

@@ -8,6 +8,10 @@
 export const INK_NOTHING = 0;
 export const INK_SINCE_CLEAR = 2;
 export const INK_EVERYTHING = 3;
+// What the canvases hold when the page asks (bridge/page_bridge.cpp, wsInk).
+const INK_CANVASES_AS_DRAWN = 0;
+const INK_CANVASES_WHITE = 1;
+const INK_CANVASES_FROM_PICTURE = 2;
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
 // Beyond four device pixels per surface pixel the ink would cost more memory than it shows.
@@ -79,7 +83,7 @@ export class Surface {
   // Brings the canvases up to the core's ink.
   showInk(anew = false) {
     if (!this.inkSource) return;
-    const {draw, segments, backgroundSegments} = this.inkSource(anew);
+    const {draw, segments, backgroundSegments} = this.inkSource(anew ? INK_CANVASES_WHITE : INK_CANVASES_AS_DRAWN);
     if (draw === INK_NOTHING) return;
     const count = segments.length / 6;
     if (draw === INK_EVERYTHING) {
@@ -93,6 +97,21 @@ export class Surface {
       this.copyRaster(this.background, this.ink);
     }
     this.drawSegments(this.ink, segments, draw === INK_EVERYTHING ? backgroundSegments : 0, count);
+  }
+
+  // The ink as it is now, from a picture of it made at this resolution (inkPicture).
+  showPicture(picture) {
+    const ctx = this.ink.getContext('2d');
+    ctx.putImageData(new ImageData(picture.pixels, picture.width, picture.height), 0, 0);
+    this.inkSource(INK_CANVASES_FROM_PICTURE);
+  }
+
+  // A picture of the ink canvas, every pixel as it is: reading it back is quicker than any
+  // picture format's decoding when the page opens.
+  inkPicture() {
+    const {width, height} = this.ink;
+    const pixels = this.ink.getContext('2d').getImageData(0, 0, width, height).data;
+    return {width, height, pixels};
   }
 
   // Each segment on its own, as the pen drew it: round ends, and a segment of length zero a
