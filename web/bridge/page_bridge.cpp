@@ -15,6 +15,7 @@
 #include "ink_output.h"
 #include "json_writer.h"
 #include "layout/form1_layout.h"
+#include "scene_table.h"
 #include "session/kept_work.h"
 #include "session/session.h"
 #include "web_platform.h"
@@ -35,6 +36,7 @@ struct Page {
     web::WebPlatform platform;
     ws::Session session;
     web::InkOutput ink;
+    web::SceneTable sceneTable;
 };
 
 std::unique_ptr<Page>& page() {
@@ -265,6 +267,17 @@ EMSCRIPTEN_KEEPALIVE const char* wsScene() {
     text(j, s.Label7);
     j.endObject();
     return j.text().c_str();
+}
+
+// The objects on the surface as numbers, read in place by the page (scene_table.h).
+EMSCRIPTEN_KEEPALIVE const void* wsSceneTable() {
+    Page& p = *page();
+    return p.sceneTable.update(p.session.worksheet().scene);
+}
+
+// The captions of the surface's labels, when wsSceneTable's count of them moved.
+EMSCRIPTEN_KEEPALIVE const char* wsSceneTexts() {
+    return page()->sceneTable.texts().c_str();
 }
 
 // The click of the command button in this row of the layout. A click may wait for a box.

@@ -6,6 +6,7 @@ import createWorksheetModule from './worksheet.js';
 import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
 import {Keeping} from './keeping.js';
+import {SceneView} from './scene_view.js';
 import {Surface} from './surface.js';
 
 const POINTER_DOWN = 0;
@@ -68,7 +69,7 @@ function paintSoon() {
     // While a handler waits, the frame is left: the handler's end shows everything.
     if (!busy) {
       surface.showInk();
-      surface.paint(json('wsScene'));
+      showScene();
     }
   });
 }
@@ -76,7 +77,16 @@ function paintSoon() {
 function showAll() {
   controls.show(json('wsControls'));
   surface.showInk();
-  surface.paint(json('wsScene'));
+  showScene();
+}
+
+// The objects on the surface, read in place from the core's table; drawn when they changed.
+let sceneView = new SceneView();
+function showScene() {
+  const at = core.ccall('wsSceneTable', 'number', [], []);
+  const {changed, textsChanged} = sceneView.take(core.HEAP32, core.HEAPF32, at,
+    () => JSON.parse(core.UTF8ToString(core.ccall('wsSceneTexts', 'number', [], []))));
+  if (changed) surface.paint(sceneView, textsChanged);
 }
 
 function afterHandler() {
@@ -137,6 +147,7 @@ function openWorksheet(record) {
     core.HEAPU8.set(record, at);
   }
   const opened = core.ccall('wsStart', 'number', ['number', 'number'], [at, size]);
+  sceneView = new SceneView();
   surface.wipe();
   surface.setInkSource(inkOfCore);
   return opened;
@@ -352,6 +363,8 @@ const whenIdle = (read) => () => {
 window.worksheetPage = {
   exactDump: whenIdle(() => core.UTF8ToString(core.ccall('wsExactDump', 'number', [], []))),
   scene: whenIdle(() => json('wsScene')),
+  // Draws every object of the surface anew, as against only what changed.
+  paintEverything: whenIdle(() => surface.paint(sceneView, true)),
   // How the worksheet opened: "fresh", "restored" or "refused"; the slot it keeps its work in.
   opened: ['fresh', 'restored', 'refused'][opened],
   inkFromPicture: picture !== null,

@@ -61,7 +61,7 @@ export class Surface {
     this.shownCircle = '';
     this.pixelScale = scale;
     this.sceneContext = this.scene.getContext('2d');
-    if (this.shown) this.paint(this.shown);
+    if (this.shown) this.paint(this.shown, true);
   }
 
   // Where the core's ink comes from: inkSource(anew) gives {draw, segments, backgroundSegments}
@@ -153,68 +153,158 @@ export class Surface {
     ctx.restore();
   }
 
-  // The objects of the scene, drawn anew: the circle, the figure lines, the straight lines,
-  // the markers, the point labels; the name label is text of the page above them.
-  paint(scene) {
+  // The objects of the scene (a SceneView): the circle on its own canvas; the figure lines, the
+  // straight lines, the markers and the point labels on the scene canvas; the name label is
+  // text of the page above them. Only what changed is drawn again, as the desktop window does:
+  // the rectangle that the objects which moved or changed covered before and cover now, with
+  // every object that reaches into it, over the ink and the circle, which stay on canvases of
+  // their own. `all` draws every object anew (a new resolution, new captions or fonts).
+  paint(scene, all = false) {
     this.shown = scene;
-    const ctx = this.sceneContext;
-    const d = this.design;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, this.scene.width, this.scene.height);
-    ctx.setTransform(this.pixelScale, 0, 0, this.pixelScale, 0, 0);
-
     this.paintCircle(scene.Shape2);
-    ctx.lineCap = 'butt';
-    const line = (l, width, dotWhenPoint) => {
-      if (!l.visible || l.X1 === null || l.Y1 === null || l.X2 === null || l.Y2 === null) return;
-      if (dotWhenPoint && l.X1 === l.X2 && l.Y1 === l.Y2) {
-        // A straight line of length zero (a press and release without a move) shows as a dot
-        // of its width. The figure's lines between two unset points are not meant to be seen.
-        ctx.fillStyle = rgb(l.colour);
-        ctx.beginPath();
-        ctx.arc(l.X1, l.Y1, width / 2, 0, 2 * Math.PI);
-        ctx.fill();
-        return;
-      }
-      ctx.strokeStyle = rgb(l.colour);
-      ctx.lineWidth = width;
-      ctx.beginPath();
-      ctx.moveTo(l.X1, l.Y1);
-      ctx.lineTo(l.X2, l.Y2);
-      ctx.stroke();
-    };
-    for (const l of scene.Line1) line(l, d.figureLineWidth, false);
-    for (const l of scene.Line4) line(l, d.straightLineWidth, true);
-
-    const marker = (s, fill, outline) => {
-      if (!s.visible) return;
-      ctx.fillStyle = rgb(fill);
-      ctx.strokeStyle = rgb(outline);
-      ctx.lineWidth = 1;
-      ctx.beginPath();
-      ctx.ellipse(s.left + s.width / 2, s.top + s.height / 2, Math.max(0, s.width / 2 - 0.5),
-                  Math.max(0, s.height / 2 - 0.5), 0, 0, 2 * Math.PI);
-      ctx.fill();
-      ctx.stroke();
-    };
-    marker(scene.Shape4, d.markerP, d.markerP);
-    for (const s of scene.Shape6) marker(s, d.markerAC, [0, 0, 0]);
-
-    ctx.font = this.labelFont;
-    ctx.textBaseline = 'alphabetic';
-    for (const t of scene.Label2) {
-      if (!t.visible || t.caption === '') continue;
-      const size = this.labelSize(ctx, t.caption);
-      ctx.fillStyle = '#fff';
-      ctx.fillRect(t.left, t.top, size.width, size.height);
-      ctx.fillStyle = '#000';
-      ctx.fillText(t.caption, t.left, t.top + size.ascent);
+    if (!this.items || this.items.scene !== scene) {
+      this.items = this.itemsOf(scene);
+      all = true;
     }
-
+    const fonts = document.fonts.status;
+    if (fonts !== this.paintedFonts) {
+      this.paintedFonts = fonts;
+      all = true;
+    }
+    const numbers = scene.numbers;
+    const drawn = this.drawnNumbers;
+    let dirty = all ? {left: 0, top: 0, right: this.width, bottom: this.height} : null;
+    const grow = (box) => {
+      if (!box) return;
+      dirty = dirty
+        ? {left: Math.min(dirty.left, box.left), top: Math.min(dirty.top, box.top),
+           right: Math.max(dirty.right, box.right), bottom: Math.max(dirty.bottom, box.bottom)}
+        : {...box};
+    };
+    for (const item of this.items) {
+      const row = item.row;
+      let same = !all && drawn;
+      for (let i = row.at, e = row.at + row.length; same && i < e; ++i) {
+        same = Object.is(numbers[i], drawn[i]);
+      }
+      if (same) continue;
+      const box = item.box();
+      if (!all) {
+        grow(item.shownBox);
+        grow(box);
+      }
+      item.shownBox = box;
+    }
+    this.drawnNumbers = Float32Array.from(numbers);
     const name = scene.Label7;
     this.showName(name.caption, name.visible && name.caption !== '');
     this.nameLabel.style.left = `${name.left}px`;
     this.nameLabel.style.top = `${name.top}px`;
+    if (!dirty) return;
+
+    // In whole device pixels, so that the clip leaves no half-cleared pixel at its edge.
+    const k = this.pixelScale;
+    const x = Math.max(0, Math.floor(dirty.left * k));
+    const y = Math.max(0, Math.floor(dirty.top * k));
+    const right = Math.min(this.scene.width, Math.ceil(dirty.right * k));
+    const bottom = Math.min(this.scene.height, Math.ceil(dirty.bottom * k));
+    if (right <= x || bottom <= y) return;
+    const area = {left: x / k, top: y / k, right: right / k, bottom: bottom / k};
+    const ctx = this.sceneContext;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(x, y, right - x, bottom - y);
+    ctx.beginPath();
+    ctx.rect(x, y, right - x, bottom - y);
+    ctx.clip();
+    ctx.setTransform(k, 0, 0, k, 0, 0);
+    for (const item of this.items) {
+      const box = item.shownBox;
+      if (box && box.left < area.right && box.right > area.left && box.top < area.bottom &&
+          box.bottom > area.top) {
+        item.draw(ctx);
+      }
+    }
+    ctx.restore();
+  }
+
+  // Every object of the scene canvas in the order it is drawn, with the box it covers (null
+  // when it shows nothing) and how it is drawn.
+  itemsOf(scene) {
+    const d = this.design;
+    const items = [];
+    const finite = (l) => Number.isFinite(l.X1) && Number.isFinite(l.Y1) && Number.isFinite(l.X2) && Number.isFinite(l.Y2);
+    const line = (l, width, dotWhenPoint) => ({
+      row: l,
+      box: () => {
+        if (!l.visible || !finite(l)) return null;
+        const m = width / 2 + 3;  // half the width, and the antialiasing
+        return {left: Math.min(l.X1, l.X2) - m, top: Math.min(l.Y1, l.Y2) - m,
+                right: Math.max(l.X1, l.X2) + m, bottom: Math.max(l.Y1, l.Y2) + m};
+      },
+      draw: (ctx) => {
+        if (dotWhenPoint && l.X1 === l.X2 && l.Y1 === l.Y2) {
+          // A straight line of length zero (a press and release without a move) shows as a
+          // dot of its width. The figure's lines between two unset points are not meant to be
+          // seen.
+          ctx.fillStyle = rgb(l.colour);
+          ctx.beginPath();
+          ctx.arc(l.X1, l.Y1, width / 2, 0, 2 * Math.PI);
+          ctx.fill();
+          return;
+        }
+        ctx.lineCap = 'butt';
+        ctx.strokeStyle = rgb(l.colour);
+        ctx.lineWidth = width;
+        ctx.beginPath();
+        ctx.moveTo(l.X1, l.Y1);
+        ctx.lineTo(l.X2, l.Y2);
+        ctx.stroke();
+      },
+    });
+    for (const l of scene.Line1) items.push(line(l, d.figureLineWidth, false));
+    for (const l of scene.Line4) items.push(line(l, d.straightLineWidth, true));
+    const marker = (s, fill, outline) => ({
+      row: s,
+      box: () => (s.visible ? {left: s.left - 3, top: s.top - 3, right: s.left + s.width + 3, bottom: s.top + s.height + 3} : null),
+      draw: (ctx) => {
+        ctx.fillStyle = rgb(fill);
+        ctx.strokeStyle = rgb(outline);
+        ctx.lineWidth = 1;
+        ctx.beginPath();
+        ctx.ellipse(s.left + s.width / 2, s.top + s.height / 2, Math.max(0, s.width / 2 - 0.5),
+                    Math.max(0, s.height / 2 - 0.5), 0, 0, 2 * Math.PI);
+        ctx.fill();
+        ctx.stroke();
+      },
+    });
+    items.push(marker(scene.Shape4, d.markerP, d.markerP));
+    for (const s of scene.Shape6) items.push(marker(s, d.markerAC, [0, 0, 0]));
+    const ctx = this.sceneContext;
+    for (const t of scene.Label2) {
+      const size = () => {
+        ctx.font = this.labelFont;
+        return this.labelSize(ctx, t.caption);
+      };
+      items.push({
+        row: t,
+        box: () => {
+          if (!t.visible || t.caption === '') return null;
+          const r = size().reach;
+          return {left: t.left + r.left, top: t.top + r.top, right: t.left + r.right, bottom: t.top + r.bottom};
+        },
+        draw: (c) => {
+          const z = size();
+          c.fillStyle = '#fff';
+          c.fillRect(t.left, t.top, z.width, z.height);
+          c.fillStyle = '#000';
+          c.textBaseline = 'alphabetic';
+          c.fillText(t.caption, t.left, t.top + z.ascent);
+        },
+      });
+    }
+    items.scene = scene;
+    return items;
   }
 
   showName(caption, shown) {
@@ -224,7 +314,7 @@ export class Surface {
   }
 
   paintCircle(circle) {
-    const key = JSON.stringify(circle);
+    const key = `${circle.left},${circle.top},${circle.width},${circle.height},${circle.visible}`;
     if (key === this.shownCircle) return;
     this.shownCircle = key;
     const ctx = this.circle.getContext('2d');
@@ -248,7 +338,14 @@ export class Surface {
       const m = ctx.measureText(caption);
       const ascent = m.fontBoundingBoxAscent ?? 25;
       const descent = m.fontBoundingBoxDescent ?? 4;
-      size = {width: m.width, height: ascent + descent, ascent};
+      // Where the glyphs' pixels reach, beyond the label's box where a glyph overhangs it.
+      const reach = {
+        left: Math.min(0, -(m.actualBoundingBoxLeft ?? 0)) - 2,
+        top: Math.min(0, ascent - (m.actualBoundingBoxAscent ?? ascent)) - 2,
+        right: Math.max(m.width, m.actualBoundingBoxRight ?? m.width) + 2,
+        bottom: Math.max(ascent + descent, ascent + (m.actualBoundingBoxDescent ?? descent)) + 2,
+      };
+      size = {width: m.width, height: ascent + descent, ascent, reach};
       this.labelSizes.set(key, size);
     }
     return size;
