@@ -1,17 +1,21 @@
 // The web benchmark, side by side in one run (bench/report runs it):
 //   load      the page's load to its first painted frame with the circle, against a reference
-//             page that draws the same circle, P, A, C and the two lines through P with the
-//             JSXGraph library, each in a fresh headless Chromium from a local server (median);
+//             page that draws the worksheet's figure after ③ with the JSXGraph library (and,
+//             once beside it, the older reference with only the circle, P, A, C and two lines),
+//             each in a fresh headless Chromium from a local server (median);
 //   size      the page without its font subsets, each file compressed with gzip -9;
 //   events    the random event stream's rate in WebAssembly (Node.js) against the native core
 //             (best of three runs each);
 //   move      one pointer move in stage 12 to the painted frame: the page's work on its main
 //             thread from the event to the frame's commit (the wait for the display's next
-//             frame, idle time, is not counted);
+//             frame, idle time, is not counted); the same for a drag of A on the JSXGraph page
+//             and for a page that only listens for the moves and paints nothing; the page also
+//             with 100,000 segments of ink, at device pixel ratios 1 and 2, and with the CPU
+//             throttled 4 times, as on a slow school device;
 //   reopen    the page opened with a kept worksheet of 100,000 segments of ink to its first
 //             painted frame, against the page opened with nothing kept, in turns in one warm
 //             browser profile (median).
-// Prints one line per figure: "NAME VALUE".
+// Prints one line per figure: "NAME VALUE". WEB_BENCH_ONLY=move,reopen runs only those parts.
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -38,28 +42,33 @@ async function firstFrame(url) {
   }
 }
 
-async function load(siteUrl) {
-  const reference = mkdtempSync(join(tmpdir(), 'worksheet-reference-'));
-  try {
-    copyFileSync(join(repo, 'bench/web/reference/index.html'), join(reference, 'index.html'));
-    for (const f of ['jsxgraphcore.js', 'jsxgraph.css']) {
-      copyFileSync(join(repo, 'node_modules/jsxgraph/distrib', f), join(reference, f));
-    }
-    const {server, url} = await serve(reference);
-    const worksheet = [];
-    const jsxgraph = [];
-    try {
-      for (let i = 0; i < runs; ++i) {
-        worksheet.push(await firstFrame(siteUrl));
-        jsxgraph.push(await firstFrame(url));
-      }
-    } finally {
-      server.close();
-    }
-    return {worksheet: median(worksheet), jsxgraph: median(jsxgraph)};
-  } finally {
-    rmSync(reference, {recursive: true, force: true});
+// The reference pages on a server of their own: index.html (the figure after ③ with JSXGraph),
+// circle.html (the older one), listener.html (paints nothing).
+async function serveReferences() {
+  const folder = mkdtempSync(join(tmpdir(), 'worksheet-reference-'));
+  for (const f of ['index.html', 'circle.html', 'listener.html']) {
+    copyFileSync(join(repo, 'bench/web/reference', f), join(folder, f));
   }
+  for (const f of ['jsxgraphcore.js', 'jsxgraph.css']) {
+    copyFileSync(join(repo, 'node_modules/jsxgraph/distrib', f), join(folder, f));
+  }
+  const {server, url} = await serve(folder);
+  return {url, close: () => {
+    server.close();
+    rmSync(folder, {recursive: true, force: true});
+  }};
+}
+
+async function load(siteUrl, referenceUrl) {
+  const worksheet = [];
+  const jsxgraph = [];
+  const older = [];
+  for (let i = 0; i < runs; ++i) {
+    worksheet.push(await firstFrame(siteUrl));
+    jsxgraph.push(await firstFrame(referenceUrl));
+    older.push(await firstFrame(`${referenceUrl}circle.html`));
+  }
+  return {worksheet: median(worksheet), jsxgraph: median(jsxgraph), older: median(older)};
 }
 
 function size() {
@@ -94,47 +103,79 @@ function events() {
   return {native, wasm};
 }
 
-async function move() {
+// Measures each pointer move of a drag from `from` along the arc of radius 260 about the
+// circle's centre (surface pixels; toScreen gives where they are): the main thread's work from
+// the event to the painted frame, as for every page here (median, the first 20 left out).
+async function dragCost(page, toScreen, from, listener) {
+  await page.evaluate(() => {
+    window.moveCosts = [];
+    window.addEventListener('pointermove', () => {
+      window.moveStart = performance.now();
+    }, {capture: true});
+  });
+  const [x, y] = await toScreen(...from);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  // The last listener to run: the page has handled the move. On the element that the page
+  // listens on, after the page's own listeners (JSXGraph lets a move it handled go no further).
+  await page.evaluate((listener) => {
+    document.querySelector(listener).addEventListener('pointermove', () => {
+      const handled = performance.now() - window.moveStart;
+      requestAnimationFrame((frameStart) => {
+        setTimeout(() => window.moveCosts.push(handled + performance.now() - frameStart));
+      });
+    });
+  }, listener);
+  for (let i = 0; i < 120; ++i) {
+    const angle = (i / 120) * Math.PI;
+    const [mx, my] = await toScreen(525 + 260 * Math.cos(angle), 325 - 260 * Math.sin(angle));
+    await page.mouse.move(mx, my);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+  }
+  await page.mouse.up();
+  const costs = await page.evaluate(() => window.moveCosts);
+  return median(costs.slice(20));
+}
+
+const cpuThrottled = async (page, rate) => {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+};
+
+// The worksheet's figure after ③ (with `ink` drawn first), then a press on A: stage 12.
+async function worksheetMove({scale = 1, ink = 0, throttle = 1} = {}) {
   const env = await openBrowser();
   try {
-    const page = await openWorksheet(env);
-    // The finished figure, then a press on A: stage 12.
+    const page = await openWorksheet(env, {scale});
     const script = readFileSync(join(repo, 'tests/browser/every_stage.events'), 'utf8');
     const upToFigure = script.slice(0, script.indexOf('# the finished figure'));
-    await page.evaluate((s) => window.worksheetPage.replay(s), upToFigure);
+    const before = ink > 0 ? `${muchInk(ink)}\nclick Command3\n` : '';
+    await page.evaluate((s) => window.worksheetPage.replay(s, {dumps: false}), before + upToFigure);
     const a = await page.evaluate(() => {
       const s = window.worksheetPage.scene().Shape6[0];
       return [s.left + 4.5, s.top + 4.5];
     });
-    await page.evaluate(() => {
-      window.moveCosts = [];
-      const gamen = document.getElementById('gamen');
-      let start = 0;
-      gamen.addEventListener('pointermove', () => {
-        start = performance.now();
-      }, {capture: true});
-      // Registered after the page's own listener: runs when the page has handled the move.
-      gamen.addEventListener('pointermove', () => {
-        const handled = performance.now() - start;
-        requestAnimationFrame((frameStart) => {
-          setTimeout(() => window.moveCosts.push(handled + performance.now() - frameStart));
-        });
-      });
-    });
-    const [x, y] = await surfaceToScreen(page, ...a);
-    await page.mouse.move(x, y);
-    await page.mouse.down();
+    if (throttle !== 1) await cpuThrottled(page, throttle);
+    const cost = await dragCost(page, (x, y) => surfaceToScreen(page, x, y), a, '#gamen');
     const stage = await page.evaluate(() => window.worksheetPage.exactDump().match(/state.stage (\d+)/)[1]);
-    if (stage !== '12') throw new Error(`not in stage 12 but ${stage}`);
-    for (let i = 0; i < 120; ++i) {
-      const angle = (i / 120) * Math.PI;
-      const [mx, my] = await surfaceToScreen(page, 525 + 260 * Math.cos(angle), 325 - 260 * Math.sin(angle));
-      await page.mouse.move(mx, my);
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
-    }
-    await page.mouse.up();
-    const costs = await page.evaluate(() => window.moveCosts);
-    return median(costs.slice(20));
+    if (stage !== '10') throw new Error(`the drag ended in stage ${stage}`);
+    return cost;
+  } finally {
+    await env.close();
+  }
+}
+
+// A drag of A on a reference page (or of nothing, on the listener page).
+async function referenceMove(url, {throttle = 1} = {}) {
+  const env = await openBrowser();
+  try {
+    const page = await env.browser.newPage();
+    await page.setViewport({width: 1351, height: 700});
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(() => performance.getEntriesByName('first-frame-with-circle').length > 0);
+    if (throttle !== 1) await cpuThrottled(page, throttle);
+    // The board stands where the worksheet's surface does, in the same pixels.
+    return await dragCost(page, async (x, y) => [248 + x, 56 + y], [732.04, 185.11], '#board');
   } finally {
     await env.close();
   }
@@ -245,11 +286,13 @@ const only = process.env.WEB_BENCH_ONLY?.split(',');
 const wanted = (part) => !only || only.includes(part);
 
 const {server: siteServer, url: siteUrl} = await serve(site);
+const references = await serveReferences();
 try {
   if (wanted('load')) {
-    const l = await load(siteUrl);
+    const l = await load(siteUrl, references.url);
     console.log(`load_worksheet_ms ${l.worksheet.toFixed(1)}`);
     console.log(`load_jsxgraph_ms ${l.jsxgraph.toFixed(1)}`);
+    console.log(`load_jsxgraph_circle_only_ms ${l.older.toFixed(1)}`);
     console.log(`load_ratio ${(l.worksheet / l.jsxgraph).toFixed(3)}`);
   }
   if (wanted('size')) console.log(`size_gzip_KB ${(size() / 1000).toFixed(1)}`);
@@ -259,7 +302,29 @@ try {
     console.log(`events_wasm_per_s ${e.wasm}`);
     console.log(`events_ratio ${(e.wasm / e.native).toFixed(3)}`);
   }
-  if (wanted('move')) console.log(`move_to_frame_ms ${(await move()).toFixed(3)}`);
+  if (wanted('move')) {
+    const page = await worksheetMove();
+    const jsxgraph = await referenceMove(references.url);
+    const nothing = await referenceMove(`${references.url}listener.html`);
+    console.log(`move_to_frame_ms ${page.toFixed(3)}`);
+    console.log(`move_jsxgraph_ms ${jsxgraph.toFixed(3)}`);
+    console.log(`move_painting_nothing_ms ${nothing.toFixed(3)}`);
+    console.log(`move_ratio_to_jsxgraph ${(page / jsxgraph).toFixed(3)}`);
+    console.log(`move_above_painting_nothing_ms ${(page - nothing).toFixed(3)}`);
+    const page2 = await worksheetMove({scale: 2});
+    const ink1 = await worksheetMove({ink: 100000});
+    const ink2 = await worksheetMove({scale: 2, ink: 100000});
+    console.log(`move_dpr2_ms ${page2.toFixed(3)}`);
+    console.log(`move_ink_dpr1_ms ${ink1.toFixed(3)}`);
+    console.log(`move_ink_dpr2_ms ${ink2.toFixed(3)}`);
+    console.log(`move_ink_ratio_dpr1 ${(ink1 / page).toFixed(3)}`);
+    console.log(`move_ink_ratio_dpr2 ${(ink2 / page2).toFixed(3)}`);
+    const slow = await worksheetMove({throttle: 4});
+    const slowJsxgraph = await referenceMove(references.url, {throttle: 4});
+    console.log(`move_cpu4x_ms ${slow.toFixed(3)}`);
+    console.log(`move_cpu4x_jsxgraph_ms ${slowJsxgraph.toFixed(3)}`);
+    console.log(`move_cpu4x_fits_60hz ${slow < 1000 / 60 ? 1 : 0}`);
+  }
   if (wanted('reopen')) {
     const r = await reopen();
     console.log(`reopen_kept_ms ${r.kept.toFixed(1)}`);
@@ -271,4 +336,5 @@ try {
   }
 } finally {
   siteServer.close();
+  references.close();
 }
