@@ -211,3 +211,20 @@ test('where the browser keeps nothing, a box says so once and the worksheet work
     await blocked.close();
   }
 });
+
+test('a store that never answers is given up: the worksheet opens, and says it keeps nothing', async () => {
+  const context = await env.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    indexedDB.open = () => ({});  // a request whose answer never comes
+  });
+  await page.setViewport({width: 1351, height: 700});
+  await page.goto(env.url, {waitUntil: 'load'});
+  await waitUntilReady(page);
+  assert.equal(await opened(page), 'fresh');
+  await click(page, 'Command4');
+  await page.waitForSelector('#messageBox[open]');
+  assert.equal(await page.$eval('#messageBoxTitle', (t) => t.textContent), '作業の保存');
+  await page.keyboard.press('Enter');
+  assert.equal(field(await state(page), 'state.stage'), '1');
+});

@@ -16,6 +16,7 @@ const DATABASE = 'worksheet';
 const STORE = 'work';
 const SLOT_KEY = 'worksheet-slot';
 const MOST_SLOTS = 64;
+const OPEN_WITHIN_MS = 5000;
 
 const slotKey = (slot) => `slot-${slot}`;
 const pictureKey = (slot) => `picture-${slot}`;
@@ -99,16 +100,37 @@ export class Keeping {
   }
 
   // Opens the store and reads the record this tab goes on with; null when there is none or the
-  // browser keeps nothing here.
+  // browser keeps nothing here. A store that does not answer in time is given up: the worksheet
+  // opens fresh and keeps nothing (the pupil is told at the first keep), so that the record
+  // left there is never written over.
   async open() {
+    let given = false;
+    const reading = this.read(() => given);
+    const late = new Promise((done) => setTimeout(() => done('late'), OPEN_WITHIN_MS));
+    const result = await Promise.race([reading, late]);
+    if (result !== 'late') return result;
+    given = true;
+    this.database = null;
+    return null;
+  }
+
+  async read(givenUp) {
     try {
       const [slot, database] = await Promise.all([chooseSlot(), openDatabase()]);
+      if (givenUp()) {
+        database.close();
+        return null;
+      }
       this.slot = slot;
-      this.database = database;
       remember(slot);
       const store = database.transaction(STORE, 'readonly').objectStore(STORE);
       const [record, picture] = await Promise.all(
         [request(store.get(slotKey(slot))), request(store.get(pictureKey(slot)))]);
+      if (givenUp()) {
+        database.close();
+        return null;
+      }
+      this.database = database;
       if (picture?.pixels instanceof Uint8ClampedArray &&
           picture.pixels.length === picture.width * picture.height * 4) {
         this.picture = picture;
