@@ -23,11 +23,25 @@ after(async () => env?.close());
 const blocks = (text) => text.split(/^(?=== )/m);
 
 test('the same script gives the same values in the page and in the desktop core', async () => {
-  const [native, nativeRecord] = execFileSync(join(nativeBuild, 'tests', 'native_replay'), ['--record', script])
-    .toString().split('== record\n');
+  const replay = join(nativeBuild, 'tests', 'native_replay');
+  const native = execFileSync(replay, [script]).toString();
+  const nativeRecord = execFileSync(replay, ['--kept-record', script]).toString().trim();
   const page = await openWorksheet(env);
   const web = await page.evaluate((s) => window.worksheetPage.replay(s), readFileSync(script, 'utf8'));
-  const webRecord = await page.evaluate(() => window.worksheetPage.keptRecordHex());
+  // The record as the page wrote it into the browser's store.
+  const webRecord = await page.evaluate(async () => {
+    await window.worksheetPage.keptIdle();
+    const db = await new Promise((done) => {
+      const r = indexedDB.open('worksheet');
+      r.onsuccess = () => done(r.result);
+    });
+    const r = db.transaction('work').objectStore('work').get(`slot-${window.worksheetPage.slot()}`);
+    const bytes = await new Promise((done) => {
+      r.onsuccess = () => done(r.result);
+    });
+    db.close();
+    return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  });
 
   const expected = blocks(native);
   const actual = blocks(web);
@@ -44,6 +58,6 @@ test('the same script gives the same values in the page and in the desktop core'
   const stages = new Set(native.match(/^state\.stage \d+$/gm).map((l) => Number(l.split(' ')[1])));
   assert.deepEqual([...stages].sort((a, b) => a - b), [...Array(14).keys()]);
   assert.ok(nativeRecord.length > 100);
-  assert.equal(webRecord, nativeRecord.trim(), 'the same record of the work');
+  assert.equal(webRecord, nativeRecord, 'the same record of the work');
   assert.deepEqual(page.errors, []);
 });

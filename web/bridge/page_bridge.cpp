@@ -16,7 +16,6 @@
 #include "json_writer.h"
 #include "layout/form1_layout.h"
 #include "scene_table.h"
-#include "session/kept_work.h"
 #include "session/session.h"
 #include "web_platform.h"
 #include "worksheet/history.h"
@@ -352,19 +351,6 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* wsInk(int canvases) {
         p.ink.shownFromPicture(p.session.worksheet().ink);
     }
     return p.ink.update(p.session.worksheet().ink);
-}
-
-// The record that the page would keep now, for comparing with the desktop core's.
-EMSCRIPTEN_KEEPALIVE const char* wsKeptRecordHex() {
-    static std::string hex;
-    const std::vector<std::uint8_t> record = ws::keptWork(ws::dataOf(page()->session.worksheet()));
-    constexpr char kDigits[] = "0123456789abcdef";
-    hex.clear();
-    for (const std::uint8_t b : record) {
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 15];
-    }
-    return hex.c_str();
 }
 
 // Every value of the worksheet, exactly, for comparing with the desktop program's core.

@@ -371,8 +371,6 @@ window.worksheetPage = {
   slot: () => keeping.slot,
   // Resolves when every record handed over so far is written or has failed.
   keptIdle: () => keeping.idle(),
-  // The record as the core makes it now, in hexadecimal.
-  keptRecordHex: whenIdle(() => core.UTF8ToString(core.ccall('wsKeptRecordHex', 'number', [], []))),
   controls: whenIdle(() => json('wsControls')),
   layout,
   // One event per line: "click Command4", "option Option1_3", "check Check1_0",
