@@ -18,7 +18,6 @@
 #include "scene_table.h"
 #include "session/session.h"
 #include "web_platform.h"
-#include "worksheet/history.h"
 #include "worksheet/scene.h"
 
 namespace {
