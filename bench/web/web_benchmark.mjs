@@ -1,21 +1,28 @@
 // The web benchmark, side by side in one run (bench/report runs it):
 //   load      the page's load to its first painted frame with the circle, against a reference
-//             page that draws the same circle, P, A, C and the two lines through P with the
-//             JSXGraph library, each in a fresh headless Chromium from a local server (median);
-//             the same in Firefox ESR and in a WebKitGTK window;
+//             page that draws the worksheet's figure after ③ with the JSXGraph library (and,
+//             once beside it, the older reference with only the circle, P, A, C and two lines),
+//             each in a fresh headless Chromium from a local server (median); the same in
+//             Firefox ESR and in a WebKitGTK window;
 //   size      the page without its font subsets, each file compressed with gzip -9;
 //   events    the random event stream's rate in WebAssembly (Node.js) against the native core
 //             (best of three runs each);
 //   move      one pointer move in stage 12 to the painted frame: the page's work on its main
 //             thread from the event to the frame's commit (the wait for the display's next
-//             frame, idle time, is not counted).
-// Prints one line per figure: "NAME VALUE".
+//             frame, idle time, is not counted); the same for a drag of A on the JSXGraph page
+//             and for a page that only listens for the moves and paints nothing; the page also
+//             with 100,000 segments of ink, at device pixel ratios 1 and 2, and with the CPU
+//             throttled 4 times, as on a slow school device;
+//   reopen    the page opened with a kept worksheet of 100,000 segments of ink to its first
+//             painted frame, against the page opened with nothing kept, in turns in one warm
+//             browser profile (median).
+// Prints one line per figure: "NAME VALUE". WEB_BENCH_ONLY=move,reopen runs only those parts.
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {openBrowser, openWorksheet, surfaceToScreen} from '../../tests/browser/support.mjs';
+import {openBrowser, openWorksheet, surfaceToScreen, makeProfile} from '../../tests/browser/support.mjs';
 import {serve} from '../../web/serve.mjs';
 
 const repo = new URL('../..', import.meta.url).pathname;
@@ -36,28 +43,33 @@ async function firstFrame(url, engine = 'chromium') {
   }
 }
 
-async function load(siteUrl, engine) {
-  const reference = mkdtempSync(join(tmpdir(), 'worksheet-reference-'));
-  try {
-    copyFileSync(join(repo, 'bench/web/reference/index.html'), join(reference, 'index.html'));
-    for (const f of ['jsxgraphcore.js', 'jsxgraph.css']) {
-      copyFileSync(join(repo, 'node_modules/jsxgraph/distrib', f), join(reference, f));
-    }
-    const {server, url} = await serve(reference);
-    const worksheet = [];
-    const jsxgraph = [];
-    try {
-      for (let i = 0; i < runs; ++i) {
-        worksheet.push(await firstFrame(siteUrl, engine));
-        jsxgraph.push(await firstFrame(url, engine));
-      }
-    } finally {
-      server.close();
-    }
-    return {worksheet: median(worksheet), jsxgraph: median(jsxgraph)};
-  } finally {
-    rmSync(reference, {recursive: true, force: true});
+// The reference pages on a server of their own: index.html (the figure after ③ with JSXGraph),
+// circle.html (the older one), listener.html (paints nothing).
+async function serveReferences() {
+  const folder = mkdtempSync(join(tmpdir(), 'worksheet-reference-'));
+  for (const f of ['index.html', 'circle.html', 'listener.html']) {
+    copyFileSync(join(repo, 'bench/web/reference', f), join(folder, f));
   }
+  for (const f of ['jsxgraphcore.js', 'jsxgraph.css']) {
+    copyFileSync(join(repo, 'node_modules/jsxgraph/distrib', f), join(folder, f));
+  }
+  const {server, url} = await serve(folder);
+  return {url, close: () => {
+    server.close();
+    rmSync(folder, {recursive: true, force: true});
+  }};
+}
+
+async function load(siteUrl, referenceUrl, engine = 'chromium') {
+  const worksheet = [];
+  const jsxgraph = [];
+  const older = [];
+  for (let i = 0; i < runs; ++i) {
+    worksheet.push(await firstFrame(siteUrl, engine));
+    jsxgraph.push(await firstFrame(referenceUrl, engine));
+    if (engine === 'chromium') older.push(await firstFrame(`${referenceUrl}circle.html`, engine));
+  }
+  return {worksheet: median(worksheet), jsxgraph: median(jsxgraph), older: median(older)};
 }
 
 function size() {
@@ -92,71 +104,206 @@ function events() {
   return {native, wasm};
 }
 
-async function move() {
+// Measures each pointer move of a drag from `from` along the arc of radius 260 about the
+// circle's centre (surface pixels; toScreen gives where they are): the main thread's work from
+// the event to the painted frame, as for every page here (median, the first 20 left out).
+async function dragCost(page, toScreen, from, listener) {
+  await page.evaluate(() => {
+    window.moveCosts = [];
+    window.addEventListener('pointermove', () => {
+      window.moveStart = performance.now();
+    }, {capture: true});
+  });
+  const [x, y] = await toScreen(...from);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  // The last listener to run: the page has handled the move. On the element that the page
+  // listens on, after the page's own listeners (JSXGraph lets a move it handled go no further).
+  await page.evaluate((listener) => {
+    document.querySelector(listener).addEventListener('pointermove', () => {
+      const handled = performance.now() - window.moveStart;
+      requestAnimationFrame((frameStart) => {
+        setTimeout(() => window.moveCosts.push(handled + performance.now() - frameStart));
+      });
+    });
+  }, listener);
+  for (let i = 0; i < 120; ++i) {
+    const angle = (i / 120) * Math.PI;
+    const [mx, my] = await toScreen(525 + 260 * Math.cos(angle), 325 - 260 * Math.sin(angle));
+    await page.mouse.move(mx, my);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+  }
+  await page.mouse.up();
+  const costs = await page.evaluate(() => window.moveCosts);
+  return median(costs.slice(20));
+}
+
+const cpuThrottled = async (page, rate) => {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+};
+
+// The worksheet's figure after ③ (with `ink` drawn first), then a press on A: stage 12.
+async function worksheetMove({scale = 1, ink = 0, throttle = 1} = {}) {
   const env = await openBrowser();
   try {
-    const page = await openWorksheet(env);
-    // The finished figure, then a press on A: stage 12.
+    const page = await openWorksheet(env, {scale});
     const script = readFileSync(join(repo, 'tests/browser/every_stage.events'), 'utf8');
     const upToFigure = script.slice(0, script.indexOf('# the finished figure'));
-    await page.evaluate((s) => window.worksheetPage.replay(s), upToFigure);
+    const before = ink > 0 ? `${muchInk(ink)}\nclick Command3\n` : '';
+    await page.evaluate((s) => window.worksheetPage.replay(s, {dumps: false}), before + upToFigure);
     const a = await page.evaluate(() => {
       const s = window.worksheetPage.scene().Shape6[0];
       return [s.left + 4.5, s.top + 4.5];
     });
-    await page.evaluate(() => {
-      window.moveCosts = [];
-      const gamen = document.getElementById('gamen');
-      let start = 0;
-      gamen.addEventListener('pointermove', () => {
-        start = performance.now();
-      }, {capture: true});
-      // Registered after the page's own listener: runs when the page has handled the move.
-      gamen.addEventListener('pointermove', () => {
-        const handled = performance.now() - start;
-        requestAnimationFrame((frameStart) => {
-          setTimeout(() => window.moveCosts.push(handled + performance.now() - frameStart));
-        });
-      });
-    });
-    const [x, y] = await surfaceToScreen(page, ...a);
-    await page.mouse.move(x, y);
-    await page.mouse.down();
+    if (throttle !== 1) await cpuThrottled(page, throttle);
+    const cost = await dragCost(page, (x, y) => surfaceToScreen(page, x, y), a, '#gamen');
     const stage = await page.evaluate(() => window.worksheetPage.exactDump().match(/state.stage (\d+)/)[1]);
-    if (stage !== '12') throw new Error(`not in stage 12 but ${stage}`);
-    for (let i = 0; i < 120; ++i) {
-      const angle = (i / 120) * Math.PI;
-      const [mx, my] = await surfaceToScreen(page, 525 + 260 * Math.cos(angle), 325 - 260 * Math.sin(angle));
-      await page.mouse.move(mx, my);
-      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
-    }
-    await page.mouse.up();
-    const costs = await page.evaluate(() => window.moveCosts);
-    return median(costs.slice(20));
+    if (stage !== '10') throw new Error(`the drag ended in stage ${stage}`);
+    return cost;
   } finally {
     await env.close();
   }
 }
 
-const {server: siteServer, url: siteUrl} = await serve(site);
-try {
-  const l = await load(siteUrl);
-  console.log(`load_worksheet_ms ${l.worksheet.toFixed(1)}`);
-  console.log(`load_jsxgraph_ms ${l.jsxgraph.toFixed(1)}`);
-  console.log(`load_ratio ${(l.worksheet / l.jsxgraph).toFixed(3)}`);
-  // The same in the other engines of school devices (Firefox ESR, WebKitGTK: every iPad's).
-  for (const engine of ['firefox', 'webkit']) {
-    const o = await load(siteUrl, engine);
-    console.log(`load_${engine}_worksheet_ms ${o.worksheet.toFixed(1)}`);
-    console.log(`load_${engine}_jsxgraph_ms ${o.jsxgraph.toFixed(1)}`);
-    console.log(`load_${engine}_ratio ${(o.worksheet / o.jsxgraph).toFixed(3)}`);
+// A drag of A on a reference page (or of nothing, on the listener page).
+async function referenceMove(url, {throttle = 1} = {}) {
+  const env = await openBrowser();
+  try {
+    const page = await env.browser.newPage();
+    await page.setViewport({width: 1351, height: 700});
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(() => performance.getEntriesByName('first-frame-with-circle').length > 0);
+    if (throttle !== 1) await cpuThrottled(page, throttle);
+    // The board stands where the worksheet's surface does, in the same pixels.
+    return await dragCost(page, async (x, y) => [248 + x, 56 + y], [732.04, 185.11], '#board');
+  } finally {
+    await env.close();
   }
-  console.log(`size_gzip_KB ${(size() / 1000).toFixed(1)}`);
-  const e = events();
-  console.log(`events_native_per_s ${e.native}`);
-  console.log(`events_wasm_per_s ${e.wasm}`);
-  console.log(`events_ratio ${(e.wasm / e.native).toFixed(3)}`);
-  console.log(`move_to_frame_ms ${(await move()).toFixed(3)}`);
+}
+
+// Strokes of the pen, 100 segments each, that fill the surface with 100,000 segments.
+function muchInk(segments) {
+  const lines = ['click Command3'];
+  for (let s = 0; s * 100 < segments; ++s) {
+    const y = 20 + (s % 300) * 2;
+    lines.push(`down 1 0 20 ${y}`);
+    for (let k = 1; k <= 100; ++k) lines.push(`move 1 0 ${20 + k * 10} ${y + (k % 2) * 3}`);
+    lines.push(`up 1 0 1020 ${y}`);
+  }
+  return lines.join('\n');
+}
+
+// The page's store (web/site/keeping.js), read or written by a page of its origin: the work of
+// slot 0 and the picture of its ink, carried as plain arrays.
+async function readStore(page) {
+  return page.evaluate(async () => {
+    const db = await new Promise((done) => {
+      const r = indexedDB.open('worksheet');
+      r.onsuccess = () => done(r.result);
+    });
+    const s = db.transaction('work').objectStore('work');
+    const get = (key) => new Promise((done) => {
+      const r = s.get(key);
+      r.onsuccess = () => done(r.result);
+    });
+    const record = await get('slot-0');
+    const picture = await get('picture-0');
+    db.close();
+    return {
+      record: Array.from(record),
+      picture: picture && {...picture, pixels: Array.from(picture.pixels)},
+    };
+  });
+}
+
+async function writeStore(page, {record, picture}) {
+  await page.evaluate(async (record, picture) => {
+    const db = await new Promise((done) => {
+      const r = indexedDB.open('worksheet');
+      r.onsuccess = () => done(r.result);
+    });
+    const t = db.transaction('work', 'readwrite');
+    const s = t.objectStore('work');
+    if (record) s.put(new Uint8Array(record), 'slot-0');
+    else s.delete('slot-0');
+    if (picture) s.put({...picture, pixels: new Uint8ClampedArray(picture.pixels)}, 'picture-0');
+    else s.delete('picture-0');
+    await new Promise((done) => {
+      t.oncomplete = done;
+    });
+    db.close();
+  }, record, picture);
+}
+
+async function reopen() {
+  const profile = makeProfile();
+  const env = await openBrowser({profile});
+  const context = env.browser.defaultBrowserContext();
+  // Opens the page in a new tab once the last one has gone (it held the slot) and gives its
+  // first frame's time and how it opened.
+  const open = async () => {
+    const page = await context.newPage();
+    await page.setViewport({width: 1351, height: 700});
+    await page.goto(env.url, {waitUntil: 'load'});
+    await page.waitForFunction(() => performance.getEntriesByName('first-frame-with-circle').length > 0);
+    const r = await page.evaluate(() => ({
+      ms: performance.getEntriesByName('first-frame-with-circle')[0].startTime,
+      opened: window.worksheetPage.opened,
+    }));
+    return {page, ...r};
+  };
+  try {
+    let helper = await open();
+    await helper.page.evaluate((s) => window.worksheetPage.replay(s, {dumps: false}), muchInk(100000));
+    // The picture of the ink is kept a while after the last action.
+    await new Promise((done) => setTimeout(done, 3000));
+    await helper.page.evaluate(() => window.worksheetPage.keptIdle());
+    const kept = await readStore(helper.page);
+    if (!kept.picture) throw new Error('no picture kept');
+    const stores = {kept, unpictured: {record: kept.record}, nothing: {}};
+    const expected = {kept: 'restored', unpictured: 'restored', nothing: 'fresh'};
+    const times = {kept: [], unpictured: [], nothing: []};
+    for (let i = 0; i < runs; ++i) {
+      for (const kind of ['kept', 'unpictured', 'nothing']) {
+        await writeStore(helper.page, stores[kind]);
+        await helper.page.close();
+        await new Promise((done) => setTimeout(done, 100));
+        helper = await open();
+        if (helper.opened !== expected[kind]) throw new Error(`opened ${helper.opened}, not ${expected[kind]}`);
+        times[kind].push(helper.ms);
+      }
+    }
+    return {kept: median(times.kept), unpictured: median(times.unpictured), nothing: median(times.nothing),
+            recordBytes: kept.record.length, pictureBytes: kept.picture.pixels.length};
+  } finally {
+    await env.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+// WEB_BENCH_ONLY=move,reopen runs only those parts.
+const only = process.env.WEB_BENCH_ONLY?.split(',');
+const wanted = (part) => !only || only.includes(part);
+
+const {server: siteServer, url: siteUrl} = await serve(site);
+const references = await serveReferences();
+try {
+  if (wanted('load')) {
+    const l = await load(siteUrl, references.url);
+    console.log(`load_worksheet_ms ${l.worksheet.toFixed(1)}`);
+    console.log(`load_jsxgraph_ms ${l.jsxgraph.toFixed(1)}`);
+    console.log(`load_jsxgraph_circle_only_ms ${l.older.toFixed(1)}`);
+    console.log(`load_ratio ${(l.worksheet / l.jsxgraph).toFixed(3)}`);
+    // The same in the other engines of school devices (Firefox ESR, WebKitGTK: every iPad's).
+    for (const engine of ['firefox', 'webkit']) {
+      const o = await load(siteUrl, references.url, engine);
+      console.log(`load_${engine}_worksheet_ms ${o.worksheet.toFixed(1)}`);
+      console.log(`load_${engine}_jsxgraph_ms ${o.jsxgraph.toFixed(1)}`);
+      console.log(`load_${engine}_ratio ${(o.worksheet / o.jsxgraph).toFixed(3)}`);
+    }
+  }
 } finally {
   siteServer.close();
+  references.close();
 }

@@ -11,7 +11,8 @@ before(async () => {
 after(async () => env?.close());
 
 test('installable, and working offline once opened', async () => {
-  const page = await openWorksheet(env);
+  // The browser's own context: a private one is never installable.
+  const page = await openWorksheet(env, {context: env.browser.defaultBrowserContext()});
   const requested = new Set();
   // The core comes inside the script as a data: address, which asks no host for anything.
   page.on('request', (r) => r.url().startsWith('data:') || requested.add(new URL(r.url()).origin));

@@ -1,6 +1,7 @@
 // The page's core and the desktop program's core, given the same script of events through
 // every stage, hold the same state, scene and controls after every event: every stage, flag,
-// text and colour, and every number to the last bit. The core computes its sines, cosines and
+// text and colour, and every number to the last bit; and at the end they keep the same record
+// of the work, byte for byte. The core computes its sines, cosines and
 // arc tangents itself from plain double operations, so no C library stands between the two.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
@@ -22,9 +23,25 @@ after(async () => env?.close());
 const blocks = (text) => text.split(/^(?=== )/m);
 
 test('the same script gives the same values in the page and in the desktop core', async () => {
-  const native = execFileSync(join(nativeBuild, 'tests', 'native_replay'), [script]).toString();
+  const replay = join(nativeBuild, 'tests', 'native_replay');
+  const native = execFileSync(replay, [script]).toString();
+  const nativeRecord = execFileSync(replay, ['--kept-record', script]).toString().trim();
   const page = await openWorksheet(env);
   const web = await page.evaluate((s) => window.worksheetPage.replay(s), readFileSync(script, 'utf8'));
+  // The record as the page wrote it into the browser's store.
+  const webRecord = await page.evaluate(async () => {
+    await window.worksheetPage.keptIdle();
+    const db = await new Promise((done) => {
+      const r = indexedDB.open('worksheet');
+      r.onsuccess = () => done(r.result);
+    });
+    const r = db.transaction('work').objectStore('work').get(`slot-${window.worksheetPage.slot()}`);
+    const bytes = await new Promise((done) => {
+      r.onsuccess = () => done(r.result);
+    });
+    db.close();
+    return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  });
 
   const expected = blocks(native);
   const actual = blocks(web);
@@ -40,5 +57,7 @@ test('the same script gives the same values in the page and in the desktop core'
   // A script that skipped a stage would prove nothing about it.
   const stages = new Set(native.match(/^state\.stage \d+$/gm).map((l) => Number(l.split(' ')[1])));
   assert.deepEqual([...stages].sort((a, b) => a - b), [...Array(14).keys()]);
+  assert.ok(nativeRecord.length > 100);
+  assert.equal(webRecord, nativeRecord, 'the same record of the work');
   assert.deepEqual(page.errors, []);
 });

@@ -3,7 +3,7 @@
 // names the engine: chromium (headless, puppeteer-core over the DevTools protocol), firefox
 // (Firefox ESR headless, puppeteer-core over WebDriver BiDi) or webkit (a bare WebKitGTK
 // window on Xvfb with real X input, webkit.mjs).
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {execFileSync} from 'node:child_process';
@@ -26,6 +26,20 @@ function chromiumPath() {
   }
   throw new Error('no Chromium found: install Debian\'s chromium or set CHROMIUM');
 }
+
+// A profile folder of its own, for browsers started one after another on it; `preferences`
+// (Chromium's Preferences file) set before the first start.
+export function makeProfile(preferences, engine = ENGINE) {
+  const profile = mkdtempSync(join(tmpdir(), `worksheet-${engine}-`));
+  if (preferences) {
+    mkdirSync(join(profile, 'Default'), {recursive: true});
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
+  return profile;
+}
+
+// Chromium's preferences that keep every site from storing anything.
+export const STORAGE_BLOCKED = {profile: {default_content_setting_values: {cookies: 2}}};
 
 function launch(profile, engine) {
   if (engine === 'webkit') return launchWebKit();
@@ -53,10 +67,12 @@ function launch(profile, engine) {
   });
 }
 
-// One browser and server for a suite; each test opens its own page.
-export async function openBrowser({engine = ENGINE} = {}) {
-  const {server, url} = await serve(site);
-  const profile = mkdtempSync(join(tmpdir(), `worksheet-${engine}-`));
+// One browser and server for a suite; each test opens its own page. With `profile` the browser
+// uses that folder and leaves it behind; with `port` the server listens there, so that a later
+// browser finds the page at the same origin (where the page keeps its work).
+export async function openBrowser({engine = ENGINE, profile: given, port = 0, preferences} = {}) {
+  const {server, url} = await serve(site, port);
+  const profile = given ?? makeProfile(preferences, engine);
   const browser = await launch(profile, engine);
   return {
     browser,
@@ -66,25 +82,52 @@ export async function openBrowser({engine = ENGINE} = {}) {
       server.close(done);
       server.closeAllConnections();
     }),
+    // The browser ends as in a crash or a power cut: nothing of it runs any more.
+    async kill() {
+      const child = browser.process();
+      const gone = new Promise((done) => child.once('exit', done));
+      child.kill('SIGKILL');
+      await gone;
+      browser.disconnect?.();
+      if (server.listening) server.close();
+      server.closeAllConnections();
+    },
     async close() {
       await browser.close();
       if (server.listening) server.close();
-      rmSync(profile, {recursive: true, force: true});
+      if (!given) rmSync(profile, {recursive: true, force: true});
     },
   };
 }
 
-// A new tab with the worksheet loaded, at the given size of the browser window's content.
-export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false} = {}) {
-  const page = await env.browser.newPage();
+// A new tab with the worksheet loaded, at the given size of the browser window's content. Each
+// tab is in a browser context of its own, where nothing is kept from other tabs, unless it is
+// given one (the browser's own: env.browser.defaultBrowserContext()). The WebKitGTK window has
+// one context, a fresh one for each suite.
+export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false, context} = {}) {
+  const tabs = context ?? (env.browser.createBrowserContext ? await env.browser.createBrowserContext() : env.browser);
+  const page = await tabs.newPage();
   await page.setViewport({width, height, deviceScaleFactor: scale, ...(touch ? {hasTouch: true} : {})});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
   page.errors = errors;
   await page.goto(env.url, {waitUntil: 'load'});
+  await waitUntilReady(page);
+  return page;
+}
+
+export async function waitUntilReady(page) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
   await page.evaluate(() => document.fonts.ready);
-  return page;
+}
+
+// Waits until the page has written away every record of the work handed to it.
+export const kept = (page) => page.evaluate(() => window.worksheetPage.keptIdle());
+
+// The surface as shown, as a PNG.
+export async function surfacePicture(page) {
+  const element = await page.$('#gamen');
+  return element.screenshot({encoding: 'binary'});
 }
 
 // Where the design point (x, y) of the surface is on the screen.

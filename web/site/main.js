@@ -1,9 +1,12 @@
 // The page's shell: loads the core, lays the window out from the core's layout table, sends the
-// pupil's input to the core's handlers and shows the core's data after each of them.
+// pupil's input to the core's handlers and shows the core's data after each of them; keeps the
+// pupil's work in the browser (keeping.js) and opens the worksheet from it.
 
 import createWorksheetModule from './worksheet.js';
 import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
+import {Keeping} from './keeping.js';
+import {SceneView} from './scene_view.js';
 import {Surface} from './surface.js';
 import {returnClicksFocusedControl} from './return_key.js';
 import {takeTapsBesideControls} from './finger_targets.js';
@@ -12,6 +15,7 @@ import {prepareForPrint} from './print_sheet.js';
 const POINTER_DOWN = 0;
 const POINTER_MOVE = 1;
 const POINTER_UP = 2;
+const PICTURE_AFTER_MS = 1500;
 
 let surface = null;
 let controls = null;
@@ -20,16 +24,18 @@ let ended = false;
 // (the core's stack is put aside while it waits).
 let busy = false;
 
+// A record that the browser would not keep: the core tells the pupil once, when no handler runs.
+let keepingFailed = false;
+const keeping = new Keeping(() => {
+  keepingFailed = true;
+  if (!busy) setTimeout(tellKeepingFailed);
+});
+
 // The operations the core calls on its platform (web_platform.cpp).
 const shell = {
-  setDrawWidth: (pixels) => surface.setDrawWidth(pixels),
-  drawSegment: (x1, y1, x2, y2, r, g, b) => surface.drawSegment(x1, y1, x2, y2, r, g, b),
-  clearSurface: () => surface.clearSurface(),
-  keepPictureAsBackground: () => surface.keepPictureAsBackground(),
   showErrorMessage: (text, title) => showErrorMessage(text, title),
   inputBox: (prompt, title) => inputBox(prompt, title),
   // The print style's page is A4 landscape, the orientation the core asks for.
-  setPrinterOrientation: () => {},
   // The browser's print dialog, which also offers to save a PDF, stands in for the default
   // printer. The page's print style puts the worksheet alone on one A4 landscape page.
   async printWindow(name, shown) {
@@ -40,12 +46,15 @@ const shell = {
   endProgram() {
     ended = true;
   },
-  markInk: () => surface.markInk(),
-  exchangeInk: (id) => surface.exchangeInk(id),
-  forgetInk: (id) => surface.forgetInk(id),
+  keepWork(bytes) {
+    keeping.keep(bytes);
+    pictureSoon(bytes);
+  },
+  forgetWork: () => keeping.forget(),
 };
 
-const core = await createWorksheetModule({shell});
+// The module and the kept work are fetched side by side.
+const [core, kept] = await Promise.all([createWorksheetModule({shell}), keeping.open()]);
 const call = (name, ...args) =>
   core.ccall(name, null, args.map(() => 'number'), args);
 const json = (name) => JSON.parse(core.UTF8ToString(core.ccall(name, 'number', [], [])));
@@ -61,13 +70,26 @@ function paintSoon() {
   requestAnimationFrame(() => {
     framePending = false;
     // While a handler waits, the frame is left: the handler's end shows everything.
-    if (!busy) surface.paint(json('wsScene'));
+    if (!busy) {
+      surface.showInk();
+      showScene();
+    }
   });
 }
 
 function showAll() {
   controls.show(json('wsControls'));
-  surface.paint(json('wsScene'));
+  surface.showInk();
+  showScene();
+}
+
+// The objects on the surface, read in place from the core's table; drawn when they changed.
+let sceneView = new SceneView();
+function showScene() {
+  const at = core.ccall('wsSceneTable', 'number', [], []);
+  const {changed, textsChanged} = sceneView.take(core.HEAP32, core.HEAPF32, at,
+    () => JSON.parse(core.UTF8ToString(core.ccall('wsSceneTexts', 'number', [], []))));
+  if (changed) surface.paint(sceneView, textsChanged);
 }
 
 function afterHandler() {
@@ -75,7 +97,63 @@ function afterHandler() {
     showEnded();
   } else {
     showAll();
+    if (keepingFailed) tellKeepingFailed();
   }
+}
+
+// What the core says to draw of its ink, read in place from the module's memory.
+function inkOfCore(canvases) {
+  const answer = core.ccall('wsInk', 'number', ['number'], [canvases]) >> 2;
+  const [draw, count, backgroundSegments, at] = core.HEAP32.subarray(answer, answer + 4);
+  return {draw, backgroundSegments, segments: core.HEAPF32.subarray(at >> 2, (at >> 2) + count * 6)};
+}
+
+// A while after the last record, when the page is idle and the ink on the canvas is that of the
+// record, a picture of it is kept beside it.
+let pictureTimer = 0;
+function pictureSoon(record) {
+  clearTimeout(pictureTimer);
+  pictureTimer = setTimeout(() => {
+    const idle = window.requestIdleCallback ?? ((f) => setTimeout(f));
+    idle(() => {
+      if (ended) return;
+      if (busy || activePointer !== null || framePending) {
+        pictureSoon(record);
+        return;
+      }
+      surface.showInk();
+      keeping.keepPicture(record, surface.inkScale, surface.inkPicture());
+    });
+  }, PICTURE_AFTER_MS);
+}
+
+async function tellKeepingFailed() {
+  if (busy || ended || !keepingFailed) return;
+  keepingFailed = false;
+  busy = true;
+  try {
+    await core.ccall('wsKeepingFailed', null, [], [], {async: true});
+  } finally {
+    busy = false;
+  }
+  afterHandler();
+}
+
+// Opens the worksheet from a record (a Uint8Array) or from nothing (null); 0 fresh, 1 restored,
+// 2 the record refused.
+function openWorksheet(record) {
+  let at = 0;
+  const size = record ? record.length : 0;
+  // A record found, even an empty one, is for the core to judge.
+  if (record) {
+    at = core.ccall('wsAllocate', 'number', ['number'], [size]);
+    core.HEAPU8.set(record, at);
+  }
+  const opened = core.ccall('wsStart', 'number', ['number', 'number'], [at, size]);
+  sceneView = new SceneView();
+  surface.wipe();
+  surface.setInkSource(inkOfCore);
+  return opened;
 }
 
 // The handlers, as the page's controls and the scripted tests call them.
@@ -132,8 +210,7 @@ document.addEventListener('keydown', (e) => {
 
 function start() {
   ended = false;
-  surface.wipe();
-  call('wsStart');
+  openWorksheet(null);
   document.getElementById('ended').hidden = true;
   document.getElementById('window').hidden = false;
   showAll();
@@ -177,9 +254,15 @@ window.addEventListener('resize', fit);
 // everywhere.
 matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
 
-// The window's load event.
-call('wsStart');
+// The window's load event, or the work the tab left behind.
+const opened = openWorksheet(kept);
+if (opened === 2) keeping.setAside(kept);
+// A worksheet full of ink is drawn from the picture of it that the page kept with the record,
+// when there is one of this very record at this resolution: far quicker than every segment.
+const picture = opened === 1 ? keeping.pictureOf(kept, surface.inkScale) : null;
+if (picture) surface.showPicture(picture);
 showAll();
+if (opened === 1 && !picture) pictureSoon(kept);
 // When the first frame with the circle has been painted (the web benchmark reads it).
 requestAnimationFrame(() => setTimeout(() => performance.mark('first-frame-with-circle')));
 
@@ -289,13 +372,23 @@ const whenIdle = (read) => () => {
 window.worksheetPage = {
   exactDump: whenIdle(() => core.UTF8ToString(core.ccall('wsExactDump', 'number', [], []))),
   scene: whenIdle(() => json('wsScene')),
+  // Draws every object of the surface anew, as against only what changed.
+  paintEverything: whenIdle(() => surface.paint(sceneView, true)),
+  // How the worksheet opened: "fresh", "restored" or "refused"; the slot it keeps its work in.
+  opened: ['fresh', 'restored', 'refused'][opened],
+  inkFromPicture: picture !== null,
+  slot: () => keeping.slot,
+  // Resolves when every record handed over so far is written or has failed.
+  keptIdle: () => keeping.idle(),
   controls: whenIdle(() => json('wsControls')),
   layout,
   // One event per line: "click Command4", "option Option1_3", "check Check1_0",
   // "down|move|up BUTTON SHIFT X Y", "undo", "redo"; "#" starts a comment. Gives the exact values after the
-  // load event and after every event, as the desktop core's replay prints them.
-  async replay(script) {
-    let out = `== load\n${this.exactDump()}`;
+  // load event and after every event, as the desktop core's replay prints them (or nothing,
+  // with {dumps: false}).
+  async replay(script, {dumps = true} = {}) {
+    const dump = () => (dumps ? this.exactDump() : '');
+    let out = `== load\n${dump()}`;
     for (const raw of script.split('\n')) {
       const line = raw.replace(/#.*/, '').trim();
       if (line === '') continue;
@@ -310,7 +403,7 @@ window.worksheetPage = {
         if (kind === undefined) throw new Error(`unknown event: ${line}`);
         pointer(kind, Number(args[0]), Number(args[1]), Number(args[2]), Number(args[3]));
       }
-      out += `== ${line}\n${this.exactDump()}`;
+      out += `== ${line}\n${dump()}`;
     }
     return out;
   },

@@ -1,9 +1,17 @@
-// The drawing surface gamen: the ink raster over its background picture on one canvas, the
+// The drawing surface gamen: the core's ink over its background picture on one canvas, the
 // circle on a second one (drawn again only when it changes: stroking it at every move of the
 // figure cost more than the rest of the frame), the other objects of the scene on a third, all
-// at the device's resolution.
+// at the device's resolution. The ink canvas and a background canvas beside it are caches of
+// the core's ink (bridge/ink_output.h): the page draws into them only what the core says.
 
-import {InkHistory} from './ink_history.js';
+// What the core says to draw of its ink (bridge/ink_output.h).
+export const INK_NOTHING = 0;
+export const INK_SINCE_CLEAR = 2;
+export const INK_EVERYTHING = 3;
+// What the canvases hold when the page asks (bridge/page_bridge.cpp, wsInk).
+const INK_CANVASES_AS_DRAWN = 0;
+const INK_CANVASES_WHITE = 1;
+const INK_CANVASES_FROM_PICTURE = 2;
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
 // Beyond four device pixels per surface pixel the ink would cost more memory than it shows.
@@ -21,41 +29,29 @@ export class Surface {
     this.shownCircle = '';
     this.nameLabel = element.querySelector('#Label7');
     this.background = document.createElement('canvas');
-    this.drawWidth = 1;
+    this.inkSource = null;
     this.pixelScale = 0;
     this.inkScale = 0;
     this.shown = null;
     this.labelFont = 'bold 29px "Worksheet Mincho", serif';
     this.labelSizes = new Map();
-    this.inkHistory = new InkHistory(this);
   }
 
-  // Device pixels per surface pixel. The objects are drawn again at the new resolution. The ink
-  // raster only ever grows: it is carried over into a finer raster when the page gets larger,
-  // so that what was drawn stays where it was and what is drawn from then on is crisp; it never
-  // shrinks, so that a window made small for a moment loses none of it.
+  // Device pixels per surface pixel. The objects and the ink are drawn again at the new
+  // resolution.
   setPixelScale(scale) {
     if (scale === this.pixelScale) return;
     const size = (s) => [Math.max(1, Math.round(this.width * s)), Math.max(1, Math.round(this.height * s))];
-    const inkScale = Math.min(kMaxInkScale, Math.max(this.inkScale, scale, 1));
+    const inkScale = Math.min(kMaxInkScale, Math.max(scale, 1));
     if (inkScale !== this.inkScale) {
       const [w, h] = size(inkScale);
-      const resampled = (canvas) => {
-        const old = this.inkScale ? this.copyOf(canvas) : null;
+      for (const canvas of [this.ink, this.background]) {
         canvas.width = w;
         canvas.height = h;
-        const ctx = canvas.getContext('2d');
-        ctx.fillStyle = '#fff';
-        ctx.fillRect(0, 0, w, h);
-        if (old) ctx.drawImage(old, 0, 0, w, h);
-        return canvas;
-      };
-      resampled(this.ink);
-      resampled(this.background);
-      this.inkHistory.resampled(resampled);
+      }
       this.inkScale = inkScale;
-      this.inkContext = this.ink.getContext('2d');
-      this.inkContext.setTransform(inkScale, 0, 0, inkScale, 0, 0);
+      this.wipe();
+      this.showInk(true);
     }
     const [w, h] = size(scale);
     for (const canvas of [this.scene, this.circle]) {
@@ -65,74 +61,89 @@ export class Surface {
     this.shownCircle = '';
     this.pixelScale = scale;
     this.sceneContext = this.scene.getContext('2d');
-    if (this.shown) this.paint(this.shown);
+    if (this.shown) this.paint(this.shown, true);
   }
 
-  copyOf(canvas) {
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    copy.getContext('2d').drawImage(canvas, 0, 0);
-    return copy;
+  // Where the core's ink comes from: inkSource(anew) gives {draw, segments, backgroundSegments}
+  // as bridge/ink_output.h says; anew when the canvases are white again.
+  setInkSource(inkSource) {
+    this.inkSource = inkSource;
   }
 
-  // The platform's ink operations.
-  setDrawWidth(pixels) {
-    if (pixels !== this.drawWidth) this.inkHistory.beforeWidthChange(this.drawWidth);
-    this.drawWidth = pixels;
-  }
-  drawSegment(x1, y1, x2, y2, r, g, b) {
-    const m = this.drawWidth / 2 + 2;  // the pen's half width and the antialiasing
-    this.inkHistory.beforePainting(Math.min(x1, x2) - m, Math.min(y1, y2) - m, Math.max(x1, x2) + m, Math.max(y1, y2) + m);
-    const ctx = this.inkContext;
-    ctx.strokeStyle = `rgb(${r},${g},${b})`;
-    ctx.lineWidth = this.drawWidth;
-    ctx.lineCap = 'round';
-    ctx.lineJoin = 'round';
-    ctx.beginPath();
-    ctx.moveTo(x1, y1);
-    ctx.lineTo(x2, y2);
-    ctx.stroke();
-  }
-  clearSurface() {
-    this.inkHistory.beforePainting(0, 0, this.width, this.height);
-    this.copyRaster(this.background, this.ink);
-  }
-  keepPictureAsBackground() {
-    this.inkHistory.beforeBackgroundChange(this.background);
-    this.copyRaster(this.ink, this.background);
-  }
-  // The ink's part of undo (ink_history.js).
-  markInk() {
-    return this.inkHistory.mark();
-  }
-  exchangeInk(id) {
-    this.inkHistory.exchange(id);
-  }
-  forgetInk(id) {
-    this.inkHistory.forget(id);
-  }
-  // A fresh worksheet: plain white ink and background, and nothing to undo.
+  // Both ink canvases plain white, as the core's ink is when the worksheet opens.
   wipe() {
-    this.inkHistory = new InkHistory(this);
     for (const canvas of [this.ink, this.background]) {
       const ctx = canvas.getContext('2d');
-      ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = '#fff';
       ctx.fillRect(0, 0, canvas.width, canvas.height);
-      ctx.restore();
     }
   }
-  // As copyRaster, for a picture kept at another resolution.
-  copyRasterScaled(from, to) {
-    const ctx = to.getContext('2d');
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalCompositeOperation = 'copy';
-    ctx.drawImage(from, 0, 0, to.width, to.height);
-    ctx.restore();
+
+  // Brings the canvases up to the core's ink.
+  showInk(anew = false) {
+    if (!this.inkSource) return;
+    const {draw, segments, backgroundSegments} = this.inkSource(anew ? INK_CANVASES_WHITE : INK_CANVASES_AS_DRAWN);
+    if (draw === INK_NOTHING) return;
+    const count = segments.length / 6;
+    if (draw === INK_EVERYTHING) {
+      const ctx = this.background.getContext('2d');
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(0, 0, this.background.width, this.background.height);
+      this.drawSegments(this.background, segments, 0, backgroundSegments);
+    }
+    if (draw === INK_EVERYTHING || draw === INK_SINCE_CLEAR) {
+      this.copyRaster(this.background, this.ink);
+    }
+    this.drawSegments(this.ink, segments, draw === INK_EVERYTHING ? backgroundSegments : 0, count);
   }
+
+  // The ink as it is now, from a picture of it made at this resolution (inkPicture).
+  showPicture(picture) {
+    const ctx = this.ink.getContext('2d');
+    ctx.putImageData(new ImageData(picture.pixels, picture.width, picture.height), 0, 0);
+    this.inkSource(INK_CANVASES_FROM_PICTURE);
+  }
+
+  // A picture of the ink canvas, every pixel as it is: reading it back is quicker than any
+  // picture format's decoding when the page opens.
+  inkPicture() {
+    const {width, height} = this.ink;
+    const pixels = this.ink.getContext('2d').getImageData(0, 0, width, height).data;
+    return {width, height, pixels};
+  }
+
+  // Each segment on its own, as the pen drew it: round ends, and a segment of length zero a
+  // dot of the pen's width.
+  drawSegments(canvas, f, first, end) {
+    if (first >= end) return;
+    const ctx = canvas.getContext('2d');
+    ctx.setTransform(this.inkScale, 0, 0, this.inkScale, 0, 0);
+    ctx.lineCap = 'round';
+    ctx.lineJoin = 'round';
+    let style = -1;
+    for (let i = first * 6, e = end * 6; i < e; i += 6) {
+      const x1 = f[i], y1 = f[i + 1], x2 = f[i + 2], y2 = f[i + 3], width = f[i + 4], colour = f[i + 5];
+      if (colour !== style) {
+        style = colour;
+        const css = `rgb(${colour >> 16},${(colour >> 8) & 255},${colour & 255})`;
+        ctx.strokeStyle = css;
+        ctx.fillStyle = css;
+      }
+      ctx.beginPath();
+      if (x1 === x2 && y1 === y2) {
+        ctx.arc(x1, y1, width / 2, 0, 2 * Math.PI);
+        ctx.fill();
+      } else {
+        ctx.lineWidth = width;
+        ctx.moveTo(x1, y1);
+        ctx.lineTo(x2, y2);
+        ctx.stroke();
+      }
+    }
+  }
+
   copyRaster(from, to) {
     const ctx = to.getContext('2d');
     ctx.save();
@@ -142,59 +153,158 @@ export class Surface {
     ctx.restore();
   }
 
-  // The objects of the scene, drawn anew: the circle, the figure lines, the straight lines,
-  // the markers, the point labels; the name label is text of the page above them.
-  paint(scene) {
+  // The objects of the scene (a SceneView): the circle on its own canvas; the figure lines, the
+  // straight lines, the markers and the point labels on the scene canvas; the name label is
+  // text of the page above them. Only what changed is drawn again, as the desktop window does:
+  // the rectangle that the objects which moved or changed covered before and cover now, with
+  // every object that reaches into it, over the ink and the circle, which stay on canvases of
+  // their own. `all` draws every object anew (a new resolution, new captions or fonts).
+  paint(scene, all = false) {
     this.shown = scene;
-    const ctx = this.sceneContext;
-    const d = this.design;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, this.scene.width, this.scene.height);
-    ctx.setTransform(this.pixelScale, 0, 0, this.pixelScale, 0, 0);
-
     this.paintCircle(scene.Shape2);
-    ctx.lineCap = 'butt';
-    const line = (l, width) => {
-      if (!l.visible || l.X1 === null || l.Y1 === null || l.X2 === null || l.Y2 === null) return;
-      ctx.strokeStyle = rgb(l.colour);
-      ctx.lineWidth = width;
-      ctx.beginPath();
-      ctx.moveTo(l.X1, l.Y1);
-      ctx.lineTo(l.X2, l.Y2);
-      ctx.stroke();
-    };
-    for (const l of scene.Line1) line(l, d.figureLineWidth);
-    for (const l of scene.Line4) line(l, d.straightLineWidth);
-
-    const marker = (s, fill, outline) => {
-      if (!s.visible) return;
-      ctx.fillStyle = rgb(fill);
-      ctx.strokeStyle = rgb(outline);
-      ctx.lineWidth = 1;
-      ctx.beginPath();
-      ctx.ellipse(s.left + s.width / 2, s.top + s.height / 2, Math.max(0, s.width / 2 - 0.5),
-                  Math.max(0, s.height / 2 - 0.5), 0, 0, 2 * Math.PI);
-      ctx.fill();
-      ctx.stroke();
-    };
-    marker(scene.Shape4, d.markerP, d.markerP);
-    for (const s of scene.Shape6) marker(s, d.markerAC, [0, 0, 0]);
-
-    ctx.font = this.labelFont;
-    ctx.textBaseline = 'alphabetic';
-    for (const t of scene.Label2) {
-      if (!t.visible || t.caption === '') continue;
-      const size = this.labelSize(ctx, t.caption);
-      ctx.fillStyle = '#fff';
-      ctx.fillRect(t.left, t.top, size.width, size.height);
-      ctx.fillStyle = '#000';
-      ctx.fillText(t.caption, t.left, t.top + size.ascent);
+    if (!this.items || this.items.scene !== scene) {
+      this.items = this.itemsOf(scene);
+      all = true;
     }
-
+    const fonts = document.fonts.status;
+    if (fonts !== this.paintedFonts) {
+      this.paintedFonts = fonts;
+      all = true;
+    }
+    const numbers = scene.numbers;
+    const drawn = this.drawnNumbers;
+    let dirty = all ? {left: 0, top: 0, right: this.width, bottom: this.height} : null;
+    const grow = (box) => {
+      if (!box) return;
+      dirty = dirty
+        ? {left: Math.min(dirty.left, box.left), top: Math.min(dirty.top, box.top),
+           right: Math.max(dirty.right, box.right), bottom: Math.max(dirty.bottom, box.bottom)}
+        : {...box};
+    };
+    for (const item of this.items) {
+      const row = item.row;
+      let same = !all && drawn;
+      for (let i = row.at, e = row.at + row.length; same && i < e; ++i) {
+        same = Object.is(numbers[i], drawn[i]);
+      }
+      if (same) continue;
+      const box = item.box();
+      if (!all) {
+        grow(item.shownBox);
+        grow(box);
+      }
+      item.shownBox = box;
+    }
+    this.drawnNumbers = Float32Array.from(numbers);
     const name = scene.Label7;
     this.showName(name.caption, name.visible && name.caption !== '');
     this.nameLabel.style.left = `${name.left}px`;
     this.nameLabel.style.top = `${name.top}px`;
+    if (!dirty) return;
+
+    // In whole device pixels, so that the clip leaves no half-cleared pixel at its edge.
+    const k = this.pixelScale;
+    const x = Math.max(0, Math.floor(dirty.left * k));
+    const y = Math.max(0, Math.floor(dirty.top * k));
+    const right = Math.min(this.scene.width, Math.ceil(dirty.right * k));
+    const bottom = Math.min(this.scene.height, Math.ceil(dirty.bottom * k));
+    if (right <= x || bottom <= y) return;
+    const area = {left: x / k, top: y / k, right: right / k, bottom: bottom / k};
+    const ctx = this.sceneContext;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(x, y, right - x, bottom - y);
+    ctx.beginPath();
+    ctx.rect(x, y, right - x, bottom - y);
+    ctx.clip();
+    ctx.setTransform(k, 0, 0, k, 0, 0);
+    for (const item of this.items) {
+      const box = item.shownBox;
+      if (box && box.left < area.right && box.right > area.left && box.top < area.bottom &&
+          box.bottom > area.top) {
+        item.draw(ctx);
+      }
+    }
+    ctx.restore();
+  }
+
+  // Every object of the scene canvas in the order it is drawn, with the box it covers (null
+  // when it shows nothing) and how it is drawn.
+  itemsOf(scene) {
+    const d = this.design;
+    const items = [];
+    const finite = (l) => Number.isFinite(l.X1) && Number.isFinite(l.Y1) && Number.isFinite(l.X2) && Number.isFinite(l.Y2);
+    const line = (l, width, dotWhenPoint) => ({
+      row: l,
+      box: () => {
+        if (!l.visible || !finite(l)) return null;
+        const m = width / 2 + 3;  // half the width, and the antialiasing
+        return {left: Math.min(l.X1, l.X2) - m, top: Math.min(l.Y1, l.Y2) - m,
+                right: Math.max(l.X1, l.X2) + m, bottom: Math.max(l.Y1, l.Y2) + m};
+      },
+      draw: (ctx) => {
+        if (dotWhenPoint && l.X1 === l.X2 && l.Y1 === l.Y2) {
+          // A straight line of length zero (a press and release without a move) shows as a
+          // dot of its width. The figure's lines between two unset points are not meant to be
+          // seen.
+          ctx.fillStyle = rgb(l.colour);
+          ctx.beginPath();
+          ctx.arc(l.X1, l.Y1, width / 2, 0, 2 * Math.PI);
+          ctx.fill();
+          return;
+        }
+        ctx.lineCap = 'butt';
+        ctx.strokeStyle = rgb(l.colour);
+        ctx.lineWidth = width;
+        ctx.beginPath();
+        ctx.moveTo(l.X1, l.Y1);
+        ctx.lineTo(l.X2, l.Y2);
+        ctx.stroke();
+      },
+    });
+    for (const l of scene.Line1) items.push(line(l, d.figureLineWidth, false));
+    for (const l of scene.Line4) items.push(line(l, d.straightLineWidth, true));
+    const marker = (s, fill, outline) => ({
+      row: s,
+      box: () => (s.visible ? {left: s.left - 3, top: s.top - 3, right: s.left + s.width + 3, bottom: s.top + s.height + 3} : null),
+      draw: (ctx) => {
+        ctx.fillStyle = rgb(fill);
+        ctx.strokeStyle = rgb(outline);
+        ctx.lineWidth = 1;
+        ctx.beginPath();
+        ctx.ellipse(s.left + s.width / 2, s.top + s.height / 2, Math.max(0, s.width / 2 - 0.5),
+                    Math.max(0, s.height / 2 - 0.5), 0, 0, 2 * Math.PI);
+        ctx.fill();
+        ctx.stroke();
+      },
+    });
+    items.push(marker(scene.Shape4, d.markerP, d.markerP));
+    for (const s of scene.Shape6) items.push(marker(s, d.markerAC, [0, 0, 0]));
+    const ctx = this.sceneContext;
+    for (const t of scene.Label2) {
+      const size = () => {
+        ctx.font = this.labelFont;
+        return this.labelSize(ctx, t.caption);
+      };
+      items.push({
+        row: t,
+        box: () => {
+          if (!t.visible || t.caption === '') return null;
+          const r = size().reach;
+          return {left: t.left + r.left, top: t.top + r.top, right: t.left + r.right, bottom: t.top + r.bottom};
+        },
+        draw: (c) => {
+          const z = size();
+          c.fillStyle = '#fff';
+          c.fillRect(t.left, t.top, z.width, z.height);
+          c.fillStyle = '#000';
+          c.textBaseline = 'alphabetic';
+          c.fillText(t.caption, t.left, t.top + z.ascent);
+        },
+      });
+    }
+    items.scene = scene;
+    return items;
   }
 
   showName(caption, shown) {
@@ -204,7 +314,7 @@ export class Surface {
   }
 
   paintCircle(circle) {
-    const key = JSON.stringify(circle);
+    const key = `${circle.left},${circle.top},${circle.width},${circle.height},${circle.visible}`;
     if (key === this.shownCircle) return;
     this.shownCircle = key;
     const ctx = this.circle.getContext('2d');
@@ -228,7 +338,14 @@ export class Surface {
       const m = ctx.measureText(caption);
       const ascent = m.fontBoundingBoxAscent ?? 25;
       const descent = m.fontBoundingBoxDescent ?? 4;
-      size = {width: m.width, height: ascent + descent, ascent};
+      // Where the glyphs' pixels reach, beyond the label's box where a glyph overhangs it.
+      const reach = {
+        left: Math.min(0, -(m.actualBoundingBoxLeft ?? 0)) - 2,
+        top: Math.min(0, ascent - (m.actualBoundingBoxAscent ?? ascent)) - 2,
+        right: Math.max(m.width, m.actualBoundingBoxRight ?? m.width) + 2,
+        bottom: Math.max(ascent + descent, ascent + (m.actualBoundingBoxDescent ?? descent)) + 2,
+      };
+      size = {width: m.width, height: ascent + descent, ascent, reach};
       this.labelSizes.set(key, size);
     }
     return size;
