@@ -95,10 +95,11 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-std::vector<std::uint8_t> readRecord(const QString& path) {
+// None where there is no record to read; an empty file is a record, cut short.
+std::optional<std::vector<std::uint8_t>> readRecord(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+        return std::nullopt;
     }
     if (file.size() > kLargestRecord) {
         // Read a little of it only: the core refuses it, and the shell sets it aside.
@@ -160,8 +161,8 @@ void WorkKeeper::takeSlot(const QString& folder) {
     // left in the first slot still opens.
     const QString record = !recordPath_.isEmpty() ? recordPath_ : dir.filePath(recordName(0));
     kept_ = readRecord(record);
-    if (!kept_.empty()) {
-        keptPicture_ = readPicture(picturePathOf(record), keyOf(kept_.data(), kept_.size()));
+    if (kept_ && !kept_->empty()) {
+        keptPicture_ = readPicture(picturePathOf(record), keyOf(kept_->data(), kept_->size()));
     }
 }
 
@@ -178,7 +179,7 @@ WorkKeeper::~WorkKeeper() {
 }
 
 void WorkKeeper::setAsideKeptRecord() {
-    if (kept_.empty() || recordPath_.isEmpty()) {
+    if (!kept_ || recordPath_.isEmpty()) {
         return;
     }
     const QString stamp =
