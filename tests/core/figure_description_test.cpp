@@ -61,6 +61,8 @@ const std::vector<DescriptionCase>& cases() {
         {"step 1 waits for P", [](Session& s) { click(s, &Controls::Command4); },
          "図にはまだ点がありません。" + kStep1},
         {"P at the centre", figureWithP(525, 325, 1), "点Ｐは円の中心にあります。" + kStep1},
+        {"P a pixel off the centre", figureWithP(526, 326, 1),
+         "点Ｐは円の中心にあります。" + kStep1},
         {"P inside", figureWithP(600, 300, 1), "点Ｐは円の内側、２時の方向にあります。" + kStep1},
         {"P on the circle", figureWithP(775, 325, 1),
          "点Ｐは円周上、３時の方向にあります。" + kStep1},
