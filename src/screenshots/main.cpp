@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <numbers>
 
 #include "construction/step_workflow.h"
+#include "layout/form1_layout.h"
 #include "page_picture.h"
 #include "pen_lettering.h"
 #include "printing/print_with_name.h"
@@ -21,7 +23,6 @@
 #include "tools/straight_line_tool.h"
 #include "ui/application.h"
 #include "ui/form1.h"
-#include "layout/form1_layout.h"
 #include "window_driver.h"
 
 namespace {
@@ -52,13 +53,13 @@ QPointF pointP(const ws::WorksheetState& st) {
 
 // Steps ① to ③ with P inside the circle.
 void drawFigure(WindowDriver& d) {
-    d.click(ws::command4Click);
+    d.click(&ws::Controls::Command4);
     d.clickAt(kPInside);
-    d.click(ws::command7Click);
+    d.click(&ws::Controls::Command7);
     d.clickAt(onCircle(d.state(), kAngleA));
-    d.click(ws::command9Click);
+    d.click(&ws::Controls::Command9);
     d.clickAt(onCircle(d.state(), kAngleC));
-    d.click(ws::command10Click);
+    d.click(&ws::Controls::Command10);
 }
 
 // P dragged out of the circle, a note with the pen, and the lines AD and BC with the
@@ -66,7 +67,7 @@ void drawFigure(WindowDriver& d) {
 void moveOutAndAnnotate(WindowDriver& d) {
     d.drag(pointP(d.state()), kPOutside);
 
-    d.click(ws::command3Click);
+    d.click(&ws::Controls::Command3);
     d.clickOption(ws::option1(2));  // thin blue
     for (const auto& stroke : screenshots::penStrokes(kNote, kNoteAt, kNoteHeight)) {
         d.stroke(stroke);
@@ -77,7 +78,7 @@ void moveOutAndAnnotate(WindowDriver& d) {
     const ws::WorksheetState& st = d.state();
     const QPointF a(st.ptAX, st.ptAY), b(st.ptBX, st.ptBY);
     const QPointF c(st.ptCX, st.ptCY), pointD(st.ptDX, st.ptDY);
-    d.click(ws::command5Click);  // red
+    d.click(&ws::Controls::Command5);  // red
     d.drag(pointD, a);
     d.clickOption(ws::option2(1));  // green
     d.drag(b, c);
@@ -103,9 +104,17 @@ bool save(const QImage& image, const QDir& folder, const char* name) {
 
 // Nobody is there to answer a box: one that opens means the window was not in the state the
 // pictures expect. It is closed, so that the program ends instead of waiting for ever.
-void closeEveryBox(bool& boxOpened) {
+// The one box the pictures expect, the name box of "印刷", gets the name while `name` holds
+// one.
+void closeEveryBox(bool& boxOpened, const QString& name) {
     auto* watch = new QTimer(QCoreApplication::instance());
-    QObject::connect(watch, &QTimer::timeout, [&boxOpened] {
+    QObject::connect(watch, &QTimer::timeout, [&boxOpened, &name] {
+        if (auto* nameBox = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            nameBox != nullptr && !name.isEmpty()) {
+            nameBox->setTextValue(name);
+            nameBox->accept();
+            return;
+        }
         if (QWidget* box = QApplication::activeModalWidget()) {
             std::fprintf(stderr, "worksheet-screenshots: the window opened the box \"%s\"\n",
                          qPrintable(box->windowTitle()));
@@ -150,6 +159,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "worksheet-screenshots: no temporary folder for the screen\n");
         return 1;
     }
+    // The print of the last picture must never reach a real printer.
+    qputenv("CUPS_SERVER", QFile::encodeName(screenDir.filePath(QStringLiteral("no-cups.sock"))));
     QApplication app(argc, argv);
     ui::prepareApplication(app);
 
@@ -161,7 +172,8 @@ int main(int argc, char* argv[]) {
     }
 
     bool boxOpened = false;
-    closeEveryBox(boxOpened);
+    QString nameToEnter;
+    closeEveryBox(boxOpened, nameToEnter);
     ui::Form1 window;
     window.show();
     QApplication::processEvents();
@@ -176,10 +188,11 @@ int main(int argc, char* argv[]) {
     ok = ok && keep(clientArea(window), "figure-p-inside.png");
     moveOutAndAnnotate(driver);
     ok = ok && keep(clientArea(window), "secants-memo-lines.png");
-    // What "印刷" writes into the name label before the page is made.
-    window.worksheet().scene.Label7.caption =
-        std::string(ws::kNamePrefix) + std::string(kPupilName);
-    window.refresh();
+    // "印刷" with the pupil's name: the name label shows it on the page. The print itself
+    // goes nowhere (no print server), and what it answers comes after the picture.
+    nameToEnter = QString::fromUtf8(kPupilName.data(), static_cast<qsizetype>(kPupilName.size()));
+    driver.click(&ws::Controls::Command6);
+    nameToEnter.clear();
     ok = ok && keep(screenshots::printedPagePicture(window), "printed-page.png");
     return ok ? 0 : 1;
 }

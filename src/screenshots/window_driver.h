@@ -8,13 +8,14 @@
 
 namespace screenshots {
 
-// Works the window as a pupil would, through the core's handlers, and shows the result on
+// Works the window as a pupil would, through the worksheet's session, and shows the result on
 // the widgets after each step. Pointer positions are pixels of the drawing surface.
 class WindowDriver {
   public:
     explicit WindowDriver(ui::Form1& window) : window_(window) {}
 
-    void click(void (*handler)(worksheet::Worksheet&));
+    // The click of the command button whose data is `button`.
+    void click(worksheet::CommandButton worksheet::Controls::*button);
     void clickOption(worksheet::OptionId option);
 
     // The left button: pressed, moved along the path in short steps, released.

@@ -12,26 +12,41 @@ namespace worksheet {
 namespace {
 
 constexpr std::array<std::uint8_t, 4> kMagic{'I', 'A', 'W', 'K'};
-constexpr std::size_t kMostNameBytes = 1 << 16;
 constexpr int kMostPenWidth = 255;
 
-// The checksum of zlib and PNG (CRC-32, reflected polynomial 0xEDB88320).
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-    std::array<std::uint32_t, 256> table{};
+// The checksum of zlib and PNG (CRC-32, reflected polynomial 0xEDB88320), eight bytes a step
+// through eight tables: the record of a worksheet full of ink is made on the window's thread.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k) {
             c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         }
-        table[i] = c;
+        tables[0][i] = c;
     }
-    return table;
+    for (std::size_t t = 1; t < 8; ++t) {
+        for (std::size_t i = 0; i < 256; ++i) {
+            const std::uint32_t c = tables[t - 1][i];
+            tables[t][i] = tables[0][c & 0xFF] ^ (c >> 8);
+        }
+    }
+    return tables;
 }();
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+    const auto& t = kCrcTables;
     std::uint32_t c = 0xFFFFFFFFu;
-    for (const std::uint8_t b : bytes) {
-        c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const std::uint8_t* b = bytes.data() + i;
+        const std::uint32_t lo = c ^ (std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                      std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
+        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+            t[3][b[4]] ^ t[2][b[5]] ^ t[1][b[6]] ^ t[0][b[7]];
+    }
+    for (; i < bytes.size(); ++i) {
+        c = t[0][(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
     }
     return c ^ 0xFFFFFFFFu;
 }
@@ -50,6 +65,20 @@ class Writer {
     void text(const std::string& s) {
         u32(static_cast<std::uint32_t>(s.size()));
         bytes.insert(bytes.end(), s.begin(), s.end());
+    }
+    // The points of a stroke, x then y of each, as f32() writes them one by one.
+    void points(const std::vector<InkPoint>& points) {
+        if constexpr (std::endian::native == std::endian::little && sizeof(InkPoint) == 8 &&
+                      std::is_trivially_copyable_v<InkPoint>) {
+            const std::size_t at = bytes.size();
+            bytes.resize(at + points.size() * sizeof(InkPoint));
+            std::memcpy(bytes.data() + at, points.data(), points.size() * sizeof(InkPoint));
+        } else {
+            for (const InkPoint p : points) {
+                f32(p.x);
+                f32(p.y);
+            }
+        }
     }
 
   private:
@@ -83,9 +112,9 @@ class Reader {
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     float f32() { return finite(std::bit_cast<float>(u32())); }
     double f64() { return finite(std::bit_cast<double>(little(8))); }
-    std::string text(std::size_t most) {
+    std::string text() {
         const std::uint32_t size = u32();
-        if (!ok_ || size > most || size > left()) {
+        if (!ok_ || size > left()) {
             fail();
             return {};
         }
@@ -129,42 +158,70 @@ class Reader {
     bool ok_ = true;
 };
 
+// The length of the UTF-8 sequence that begins at s[i], or 0 when none does there (a stray
+// byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t utf8SequenceAt(const std::string& s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t more = 0;
+    std::uint32_t code = 0;
+    if (c < 0x80) {
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        more = 1, code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        more = 2, code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        more = 3, code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + more >= s.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k <= more; ++k) {
+        const auto d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (d & 0x3F);
+    }
+    const std::uint32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return more + 1;
+}
+
 // Whether the bytes are UTF-8: the name goes back onto the surface as text.
 bool isUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t more = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            more = 1, code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2, code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3, code = c & 0x07;
-        } else {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8SequenceAt(s, i);
+        if (n == 0) {
             return false;
         }
-        if (i + more >= s.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= more; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (d & 0x3F);
-        }
-        const std::uint32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += more + 1;
+        i += n;
     }
     return true;
+}
+
+// The name as UTF-8, each byte that begins no sequence replaced by U+FFFD: a page may hand
+// over a lone surrogate as three bytes, and a record must never hold what its reader refuses.
+std::string asUtf8(const std::string& s) {
+    if (isUtf8(s)) {
+        return s;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8SequenceAt(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s, i, n);
+            i += n;
+        }
+    }
+    return out;
 }
 
 // One function per part, each both ways: `io` is a Writer or a Reader, and every field goes
@@ -274,10 +331,7 @@ void writeStrokes(Writer& w, const std::vector<const InkStroke*>& strokes) {
         w.u8(s->colour.r), w.u8(s->colour.g), w.u8(s->colour.b);
         w.u8(static_cast<std::uint8_t>(s->width));
         w.u32(static_cast<std::uint32_t>(s->points.size()));
-        for (const InkPoint p : s->points) {
-            w.f32(p.x);
-            w.f32(p.y);
-        }
+        w.points(s->points);
     }
 }
 
@@ -326,15 +380,22 @@ std::vector<const InkStroke*> strokesOf(const Ink& ink, bool background) {
     return strokes;
 }
 
-// Values that the handlers never leave outside these bounds.
-bool plausible(const WorksheetData& work) {
+// Values that the handlers never leave outside these bounds. The circle is the one the load
+// event put in place, which nothing moves; the geometry divides by its radius.
+bool plausible(const WorksheetData& work, const WorksheetState& loaded) {
     const WorksheetState& st = work.state;
     auto flag = [](int v) { return v == 0 || v == 1; };
+    bool strokesSound = true;
+    work.ink.forEachStroke([&strokesSound](const InkStroke& s) {
+        strokesSound = strokesSound && s.width >= 1 && s.width <= kMostPenWidth;
+    });
     return st.stage >= Stage::idle && st.stage <= Stage::moveC && st.lineSlot >= 0 &&
            st.lineSlot <= 5 && flag(st.memoOn) && flag(st.penDown) && flag(st.lineToolOn) &&
            (st.lineDragging == 0 || st.lineDragging == 1) && st.penColor >= 0 &&
            st.penColor <= 15 && st.lineColor >= 0 && st.lineColor <= 15 &&
-           work.ink.drawWidth() >= 0 && work.ink.drawWidth() <= kMostPenWidth;
+           st.centerX == loaded.centerX && st.centerY == loaded.centerY &&
+           st.radius == loaded.radius && work.ink.drawWidth() >= 1 &&
+           work.ink.drawWidth() <= kMostPenWidth && strokesSound;
 }
 
 }  // namespace
@@ -348,7 +409,7 @@ std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
     w.u16(kKeptWorkVersion);
     stateFields(work.state, Write{w});
     sceneFields(work.scene, Write{w});
-    w.text(work.scene.Label7.caption);
+    w.text(asUtf8(work.scene.Label7.caption));
     controlFields(work.controls, Write{w});
     w.u8(static_cast<std::uint8_t>(
         work.controls.selectedOption.array == OptionId::Array::Option1 ? 1 : 2));
@@ -382,7 +443,7 @@ std::optional<WorksheetData> readKeptWork(std::span<const std::uint8_t> record,
     WorksheetData work = loaded;
     stateFields(work.state, Read{r});
     sceneFields(work.scene, Read{r});
-    const std::string name = r.text(kMostNameBytes);
+    const std::string name = r.text();
     if (!isUtf8(name)) {
         return std::nullopt;
     }
@@ -404,7 +465,7 @@ std::optional<WorksheetData> readKeptWork(std::span<const std::uint8_t> record,
         return std::nullopt;
     }
     work.ink = Ink::made(width, background, sinceClear);
-    if (!plausible(work)) {
+    if (!plausible(work, loaded.state)) {
         return std::nullopt;
     }
     return work;

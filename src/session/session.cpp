@@ -122,6 +122,8 @@ void Session::keepingFailed() {
     }
     toldKeepingFailed_ = true;
     handlersPlatform_.showErrorMessage(kKeepingFailedMessage, kKeepingTitle);
+    // The box ends a gesture under way, which is then an action to keep like any other.
+    keepIfChanged();
 }
 
 void Session::keepIfChanged(bool stepClicked) {

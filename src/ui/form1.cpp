@@ -7,12 +7,9 @@
 #include <QResizeEvent>
 #include <QShortcut>
 
-#include "session/pointer_routing.h"
 #include "gamen_surface.h"
 #include "print_hooks.h"
 #include "return_presses_button.h"
-#include "session/command_clicks.h"
-#include "tools/click_handlers.h"
 #include "undo_keys.h"
 #include "worksheet_palette.h"
 #include "worksheet_style.h"
@@ -67,11 +64,13 @@ void showLabel(QLabel& label, const ws::Label& data) {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
     : QWidget(parent),
       style_(std::make_unique<WorksheetStyle>()),
+      keeper_(std::move(keeper)),
       platform_(*this),
-      worksheet_(platform_, ws::kToolClickHandlers) {
+      session_(platform_, keeper_ ? std::span<const std::uint8_t>(keeper_->keptRecord())
+                                  : std::span<const std::uint8_t>()) {
     setObjectName(QStringLiteral("Form1"));
     setFont(fontOf(layout::kDefaultFont));
     // The worksheet's colours are fixed, its texts' too: a dark desktop must not turn them
@@ -81,7 +80,21 @@ Form1::Form1(QWidget* parent)
     setAutoFillBackground(true);
     setMinimumSize(designSizeAt(WindowScale::kSmallest));
 
-    gamen_ = new GamenSurface(worksheet_.scene, this);
+    if (keeper_) {
+        if (session_.opened() == ws::Session::Opened::recordRefused) {
+            keeper_->setAsideKeptRecord();
+        }
+        platform_.keepWorkWith(keeper_.get());
+        // The writer tells of a failure from its own thread; the pupil is told on this one.
+        connect(
+            keeper_.get(), &WorkKeeper::keepingFailed, this,
+            [this] {
+                session_.keepingFailed();
+                refresh();
+            },
+            Qt::QueuedConnection);
+    }
+    gamen_ = new GamenSurface(session_.worksheet().scene, session_.worksheet().ink, this);
     platform_.attachSurface(*gamen_);
 
     buildControls();
@@ -94,21 +107,19 @@ Form1::Form1(QWidget* parent)
     fitToScreen(*this);
     layOut(WindowScale::fitting(size()));
 
-    ws::form1Load(worksheet_);
-    history_.emplace(worksheet_, ws::kPointerRouting);
     addUndoKeys(
         *this, [this] { undo(); }, [this] { redo(); });
     refresh();
 }
 
 void Form1::undo() {
-    if (history_->undo()) {
+    if (session_.undo()) {
         refresh();
     }
 }
 
 void Form1::redo() {
-    if (history_->redo()) {
+    if (session_.redo()) {
         refresh();
     }
 }
@@ -119,7 +130,7 @@ Form1::~Form1() {
 }
 
 void Form1::buildControls() {
-    const ws::Controls& c = worksheet_.controls;
+    const ws::Controls& c = session_.worksheet().controls;
     // Places and fonts come with the scale, in layOut.
     for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
         const layout::CommandButtonRow& row = layout::kCommandButtons[i];
@@ -232,51 +243,50 @@ void Form1::setTabOrderOfLayout() {
 
 void Form1::connectHandlers() {
     for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
-        const auto click = ws::clickOf(layout::kCommandButtons[i].data);
-        connect(commandButtons_[i], &QPushButton::clicked, this,
-                [this, click] { runHandler(click); });
+        connect(commandButtons_[i], &QPushButton::clicked, this, [this, i] {
+            session_.clickCommand(i);
+            refresh();
+        });
     }
     for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
-        const ws::OptionId id = layout::kOptionButtons[i].id;
-        connect(optionButtons_[i], &QRadioButton::clicked, this, [this, id] {
-            history_->pupilClicksOption(id);
+        connect(optionButtons_[i], &QRadioButton::clicked, this, [this, i] {
+            session_.clickOption(i);
             refresh();
         });
     }
     for (std::size_t i = 0; i < checkBoxes_.size(); ++i) {
-        const int index = layout::kCheckBoxes[i].index;
-        connect(checkBoxes_[i], &QCheckBox::clicked, this, [this, index] {
-            history_->pupilClicksCheck1(index);
+        connect(checkBoxes_[i], &QCheckBox::clicked, this, [this, i] {
+            session_.clickCheck(i);
             refresh();
         });
     }
-    gamen_->setPointerHandler(
-        [this](GamenSurface::PointerEvent kind, int buttons, int shift, float x, float y) {
-            switch (kind) {
-                case GamenSurface::PointerEvent::down:
-                    history_->gamenMouseDown(buttons, shift, x, y);
-                    refresh();
-                    break;
-                case GamenSurface::PointerEvent::move:
-                    // A move changes only what stands on the surface.
-                    history_->gamenMouseMove(buttons, shift, x, y);
-                    gamen_->sceneChanged();
-                    break;
-                case GamenSurface::PointerEvent::up:
-                    history_->gamenMouseUp(buttons, shift, x, y);
-                    refresh();
-                    break;
-            }
-        });
+    gamen_->setPointerHandler([this](PointerEvent kind, int buttons, int shift, float x, float y) {
+        pointerEvent(kind, buttons, shift, x, y);
+    });
 }
 
-void Form1::runHandler(void (*handler)(ws::Worksheet&)) {
-    history_->click(handler);
-    refresh();
+void Form1::pointerEvent(PointerEvent kind, int buttons, int shift, float x, float y) {
+    switch (kind) {
+        case PointerEvent::down:
+            // The ink as it stands is what an undo of a stroke begun here brings back.
+            gamen_->rememberInk();
+            session_.pointerDown(buttons, shift, x, y);
+            refresh();
+            break;
+        case PointerEvent::move:
+            // A move changes only what stands on the surface.
+            session_.pointerMove(buttons, shift, x, y);
+            gamen_->sceneChanged();
+            break;
+        case PointerEvent::up:
+            session_.pointerUp(buttons, shift, x, y);
+            refresh();
+            break;
+    }
 }
 
 void Form1::refresh() {
-    const ws::Controls& c = worksheet_.controls;
+    const ws::Controls& c = session_.worksheet().controls;
     const QString title = text(c.caption);
     if (windowTitle() != title) {
         setWindowTitle(title);

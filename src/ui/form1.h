@@ -3,14 +3,14 @@
 #include <QWidget>
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "fonts.h"
 #include "layout/form1_layout.h"
 #include "qt_platform.h"
+#include "session/session.h"
+#include "surface_input.h"
 #include "window_scale.h"
-#include "worksheet/history.h"
-#include "worksheet/worksheet.h"
+#include "work_keeper.h"
 #include "worksheet_style.h"
 
 class QCheckBox;
@@ -23,18 +23,22 @@ namespace ui {
 
 class GamenSurface;
 
-// The worksheet's one window. It forwards the pupil's input to the core's handlers and, after
-// each handler, shows the core's data on its widgets.
+// The worksheet's one window. It forwards the pupil's input to the worksheet's session and,
+// after each call, shows the worksheet's data on its widgets.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
-    explicit Form1(QWidget* parent = nullptr);
+    // With a keeper, the window opens the work it kept, if any, and keeps the work from then
+    // on; without one it keeps nothing.
+    explicit Form1(std::unique_ptr<WorkKeeper> keeper = nullptr, QWidget* parent = nullptr);
     ~Form1() override;
 
-    worksheet::Worksheet& worksheet() { return worksheet_; }
+    worksheet::Session& session() { return session_; }
+    const worksheet::Worksheet& worksheet() const { return session_.worksheet(); }
+    const worksheet::History& history() const { return session_.history(); }
     GamenSurface* gamen() const { return gamen_; }
     PrintJobs& printJobs() { return platform_.printJobs(); }
-    worksheet::History& history() { return *history_; }
+    WorkKeeper* workKeeper() const { return keeper_.get(); }
 
     // Ctrl+Z and Ctrl+Y; both refresh the window when they changed something.
     void undo();
@@ -42,6 +46,10 @@ class Form1 : public QWidget {
 
     // Shows the core's data on every widget and repaints what changed on the surface.
     void refresh();
+
+    // A pointer event of the surface, in design pixels of the surface: to the session, and
+    // what it changed onto the window.
+    void pointerEvent(PointerEvent kind, int buttons, int shift, float x, float y);
 
     // Draws the client area as the design lays it out at scale 1, whatever the window's size:
     // the printed page.
@@ -56,12 +64,11 @@ class Form1 : public QWidget {
     void layOut(const WindowScale& scale);
     void setTabOrderOfLayout();
     void connectHandlers();
-    void runHandler(void (*handler)(worksheet::Worksheet&));
 
     std::unique_ptr<WorksheetStyle> style_;
+    std::unique_ptr<WorkKeeper> keeper_;
     QtPlatform platform_;
-    worksheet::Worksheet worksheet_;
-    std::optional<worksheet::History> history_;  // made once the worksheet is loaded
+    worksheet::Session session_;
     GamenSurface* gamen_ = nullptr;
     WindowScale scale_;  // at which the controls are laid out
     // Each widget at the position of its row in the layout's table of its kind.

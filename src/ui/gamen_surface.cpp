@@ -16,8 +16,6 @@ namespace ws = worksheet;
 
 // Areas to repaint are worked out within this frame around the surface: P, and with it its
 // label and its lines, may be dragged any distance away, beyond what integer pixels hold.
-constexpr QRect kDesignSurface(0, 0, ws::kSurfaceWidth, ws::kSurfaceHeight);
-
 const QRectF kPaintBounds(-64, -64, ws::kSurfaceWidth + 128, ws::kSurfaceHeight + 128);
 
 // Room around a stroke for its width and for antialiasing.
@@ -102,9 +100,11 @@ constexpr QRgb kNameInkOnPaper = qRgb(0, 0, 0);
 
 }  // namespace
 
-GamenSurface::GamenSurface(const ws::Scene& scene, QWidget* parent)
+GamenSurface::GamenSurface(const ws::Scene& scene, const ws::Ink& ink, QWidget* parent)
     : QWidget(parent),
       scene_(scene),
+      ink_(ink),
+      designInk_(1, devicePixelRatioF()),
       labelFont_(designFont(kMinchoFace, 21.75, true)),
       nameFont_(textFont(kGothicFace, 12)) {
     setObjectName(QStringLiteral("gamen"));
@@ -116,18 +116,6 @@ GamenSurface::GamenSurface(const ws::Scene& scene, QWidget* parent)
     setAccessibleName(QStringLiteral("作図画面"));
     setAccessibleDescription(
         QStringLiteral("円と、点Ｐ・Ａ・Ｂ・Ｃ・Ｄを結ぶ図形、メモと直線を描く白い画面"));
-    designInk_.picture = blankPicture(1);
-    designInk_.background = designInk_.picture;
-}
-
-QImage GamenSurface::blankPicture(double scale) const {
-    const qreal dpr = devicePixelRatioF();
-    const QSize size(static_cast<int>(std::ceil(ws::kSurfaceWidth * scale * dpr - 1e-9)),
-                     static_cast<int>(std::ceil(ws::kSurfaceHeight * scale * dpr - 1e-9)));
-    QImage image(size, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::white);
-    return image;
 }
 
 QRect GamenSurface::toShown(const QRect& designArea) const {
@@ -138,192 +126,35 @@ void GamenSurface::setScale(double scale) {
     if (!(scale > 0) || scale == scale_) {
         return;
     }
-    finishInk();
     if (scale == 1) {
-        // The design's raster is the shown one again; ink drawn meanwhile is in it too.
-        shownInk_.picture = QImage();
-        shownInk_.background = QImage();
+        // The design's picture is the shown one again; ink drawn meanwhile is in it too.
+        shownInk_.reset();
     } else {
-        resampleShownInk(scale);
-        shownHistory_.adopt(shownInk_.picture, kDesignSurface);
+        // From the finer of the pictures there are: strokes drawn at a large scale keep their
+        // detail when the window is made a little smaller.
+        const InkRaster& source = shownInk_ && shownInk_->scale() > 1 ? *shownInk_ : designInk_;
+        shownInk_ = std::make_unique<InkRaster>(source, scale);
     }
     scale_ = scale;
     ring_ = QImage();
     update();
 }
 
-void GamenSurface::resampleShownInk(double scale) {
-    // From the finer of the rasters there are: strokes drawn at a large scale keep their
-    // detail when the window is made a little smaller.
-    const InkRaster& source = shownInkActive() && shownInk_.scale > 1 ? shownInk_ : designInk_;
-    const auto resampled = [&](const QImage& from, bool blank) {
-        QImage to = blankPicture(scale);
-        if (!blank) {
-            QPainter p(&to);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.scale(scale / source.scale, scale / source.scale);
-            p.drawImage(QPointF(0, 0), from);
-        }
-        return to;
-    };
-    QImage picture = resampled(source.picture, source.pictureBlank);
-    QImage background = source.background.cacheKey() == source.picture.cacheKey()
-                            ? picture
-                            : resampled(source.background, source.backgroundBlank);
-    shownInk_.pictureBlank = source.pictureBlank;
-    shownInk_.backgroundBlank = source.backgroundBlank;
-    shownInk_.picture = std::move(picture);
-    shownInk_.background = std::move(background);
-    shownInk_.scale = scale;
-}
-
-void GamenSurface::drawInto(InkRaster& ink, QPointF from, QPointF to, const QColor& colour) {
-    if (!ink.painter.isActive()) {
-        // One painter serves a whole run of strokes; beginning one per segment cost more
-        // than the segment and churned the heap.
-        ink.painter.begin(&ink.picture);
-        ink.painter.setRenderHint(QPainter::Antialiasing);
-        ink.painter.scale(ink.scale, ink.scale);
-    }
-    // Round ends make the chain of short segments of a stroke join without gaps.
-    ink.painter.setPen(QPen(colour, drawWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    ink.painter.drawLine(from, to);
-    ink.pictureBlank = false;
-}
-
-void GamenSurface::drawSegment(QPointF from, QPointF to, QColor colour) {
-    const QRect area = strokeArea(QRectF(from, to), drawWidth_);
-    designHistory_.beforePainting(designInk_.picture, area);
-    drawInto(designInk_, from, to, colour);
-    if (shownInkActive()) {
-        shownHistory_.beforePainting(shownInk_.picture, area);
-        drawInto(shownInk_, from, to, colour);
-    }
-    update(toShown(area));
-}
-
-void GamenSurface::finishInk() {
-    for (InkRaster* ink : {&designInk_, &shownInk_}) {
-        if (ink->painter.isActive()) {
-            ink->painter.end();
-        }
+void GamenSurface::rememberInk() {
+    designInk_.remember();
+    if (shownInk_) {
+        shownInk_->remember();
     }
 }
 
-QImage GamenSurface::inkImage() {
-    finishInk();
-    return designInk_.picture;
-}
-
-QImage GamenSurface::shownInkImage() {
-    finishInk();
-    return shownInkActive() ? shownInk_.picture : designInk_.picture;
-}
-
-void GamenSurface::clearInk() {
-    finishInk();
-    designHistory_.beforePainting(designInk_.picture, kDesignSurface);
-    if (shownInkActive()) {
-        shownHistory_.beforePainting(shownInk_.picture, kDesignSurface);
-    }
-    for (InkRaster* ink : {&designInk_, &shownInk_}) {
-        ink->picture = ink->background;
-        ink->pictureBlank = ink->backgroundBlank;
-    }
-    update();
-}
-
-void GamenSurface::keepPictureAsBackground() {
-    // The background shares the picture's pixels from here on; the painter must not go on
-    // writing into them.
-    finishInk();
-    designHistory_.beforeBackgroundChange(designInk_.background);
-    if (shownInkActive()) {
-        shownHistory_.beforeBackgroundChange(shownInk_.background);
-    }
-    for (InkRaster* ink : {&designInk_, &shownInk_}) {
-        ink->background = ink->picture;
-        ink->backgroundBlank = ink->pictureBlank;
-    }
-}
-
-worksheet::Platform::InkRecord GamenSurface::markInk() {
-    // After the first mark the rasters are only read and copied from, and the painters may stay
-    // open for the next stroke; the first shares the rasters' pixels.
-    if (!designHistory_.hasMark() || (shownInkActive() && !shownHistory_.hasMark())) {
-        finishInk();
-    }
-    const std::uint64_t id = ++lastInkId_;
-    std::size_t bytes =
-        designHistory_.mark(designInk_.picture, designInk_.background, drawWidth_, id);
-    if (shownInkActive()) {
-        int unusedWidth = drawWidth_;  // the drawing width is the design's record's
-        bytes += shownHistory_.mark(shownInk_.picture, shownInk_.background, unusedWidth, id);
-    }
-    return bytes == 0 ? worksheet::Platform::InkRecord{}
-                      : worksheet::Platform::InkRecord{id, bytes};
-}
-
-void GamenSurface::exchangeInk(std::uint64_t id) {
-    finishInk();
-    const qint64 background = designInk_.background.cacheKey();
-    QRegion changed =
-        designHistory_.exchange(id, designInk_.picture, designInk_.background, drawWidth_);
-    if (shownInkActive()) {
-        if (shownHistory_.has(id)) {
-            int unusedWidth = drawWidth_;
-            changed +=
-                shownHistory_.exchange(id, shownInk_.picture, shownInk_.background, unusedWidth);
-        } else {
-            changed =
-                redrawShownFromDesign(changed, designInk_.background.cacheKey() != background);
-        }
-    }
-    // Whether a raster is white is no longer known.
-    for (InkRaster* ink : {&designInk_, &shownInk_}) {
-        ink->pictureBlank = false;
-        ink->backgroundBlank = false;
+void GamenSurface::inkChanged() {
+    QRegion changed = designInk_.update(ink_);
+    if (shownInk_) {
+        changed += shownInk_->update(ink_);
     }
     for (const QRect& r : changed) {
-        update(toShown(r));
+        update(toShown(r.intersected(kPaintBounds.toAlignedRect())));
     }
-}
-
-QRegion GamenSurface::redrawShownFromDesign(const QRegion& area, bool backgroundChanged) {
-    const auto redraw = [&](QImage& shown, const QImage& design, const QRegion& where) {
-        QPainter p(&shown);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.scale(shownInk_.scale, shownInk_.scale);
-        p.setClipRegion(where);
-        p.drawImage(QPointF(0, 0), design);
-    };
-    // Smooth scaling spreads each design pixel over its neighbours: a little more than the
-    // design's change is drawn anew.
-    QRegion around;
-    for (const QRect& r : area) {
-        around += r.adjusted(-2, -2, 2, 2) & kDesignSurface;
-    }
-    if (!around.isEmpty()) {
-        redraw(shownInk_.picture, designInk_.picture, around);
-    }
-    if (backgroundChanged) {
-        shownInk_.background = blankPicture(shownInk_.scale);
-        redraw(shownInk_.background, designInk_.background, QRegion(kDesignSurface));
-    }
-    for (const QRect& r : around) {
-        shownHistory_.adopt(shownInk_.picture, r);
-    }
-    return around;
-}
-
-void GamenSurface::forgetInk(std::uint64_t id) {
-    designHistory_.forget(id);
-    shownHistory_.forget(id);
-}
-
-void GamenSurface::setInkRecording(bool on) {
-    designHistory_.setRecording(on);
-    shownHistory_.setRecording(on);
 }
 
 void GamenSurface::setPrintAppearance(bool printing) {
@@ -389,6 +220,7 @@ QRegion GamenSurface::areaOf(const Look& look) const {
 }
 
 void GamenSurface::sceneChanged() {
+    inkChanged();
     collectLooks(nextLooks_);
     QRegion changed;
     for (std::size_t i = 0; i < nextLooks_.size(); ++i) {
@@ -409,7 +241,8 @@ void GamenSurface::sceneChanged() {
 void GamenSurface::drawInk(QPainter& p, const QRegion& exposed) {
     // Only the exposed rectangles of the ink are copied: a move of the figure exposes thin
     // strips along its lines, not their whole bounding box.
-    const QImage& ink = printing_ || !shownInkActive() ? designInk_.picture : shownInk_.picture;
+    const QImage& ink = printing_ || !shownInk_ ? designInk_.pictureWhileDrawing()
+                                                : shownInk_->pictureWhileDrawing();
     const qreal dpr = ink.devicePixelRatio();
     for (const QRect& r : exposed) {
         if (dpr == 1) {

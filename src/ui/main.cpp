@@ -7,7 +7,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ui::prepareApplication(app);
-    ui::Form1 window;
+    // The pupil's work outlives a crash: kept in the user's state folder.
+    ui::Form1 window(std::make_unique<ui::WorkKeeper>(ui::WorkKeeper::programStateFolder()));
     window.show();
     const int status = QApplication::exec();
     ui::finishPrinting(window);

@@ -6,7 +6,6 @@
 #include <chrono>
 
 #include "form1.h"
-#include "printing/print_with_name.h"
 
 namespace ui {
 
@@ -18,7 +17,7 @@ constexpr std::chrono::seconds kLongestWaitAtExit{10};
 
 void connectPrinting(Form1& form) {
     form.printJobs().setOutcomeHandler([&form](worksheet::PrintOutcome outcome) {
-        worksheet::pageSendFinished(form.worksheet(), outcome);
+        form.session().pageSendFinished(outcome);
         form.refresh();
     });
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &form);
@@ -32,7 +31,7 @@ void connectPrinting(Form1& form) {
     });
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &form);
     QObject::connect(save, &QShortcut::activated, &form, [&form] {
-        worksheet::savePdfWithName(form.worksheet());
+        form.session().savePdfWithName();
         form.refresh();
     });
 }

@@ -13,6 +13,7 @@
 #include "gamen_surface.h"
 #include "page_document.h"
 #include "pdf_file.h"
+#include "work_keeper.h"
 
 namespace ui {
 
@@ -23,22 +24,6 @@ QString fromUtf8(std::string_view text) {
 }
 
 }  // namespace
-
-void QtPlatform::setDrawWidth(int pixels) {
-    surface_->setDrawWidth(pixels);
-}
-
-void QtPlatform::drawSegment(float x1, float y1, float x2, float y2, worksheet::Rgb colour) {
-    surface_->drawSegment(QPointF(x1, y1), QPointF(x2, y2), QColor(colour.r, colour.g, colour.b));
-}
-
-void QtPlatform::clearSurface() {
-    surface_->clearInk();
-}
-
-void QtPlatform::keepPictureAsBackground() {
-    surface_->keepPictureAsBackground();
-}
 
 void QtPlatform::showErrorMessage(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::Critical, fromUtf8(title), fromUtf8(text), QMessageBox::Ok,
@@ -69,11 +54,10 @@ void QtPlatform::dropPrintJob() {
     printJobs_.drop();
 }
 
-void QtPlatform::makePage(int orientation) {
+void QtPlatform::makePage() {
     // On the screen the name label is white on white; on paper the name must be legible.
     surface_->setPrintAppearance(true);
-    page_ = makePageDocument(window_, orientation == worksheet::kPortrait ? QPageLayout::Portrait
-                                                                          : QPageLayout::Landscape);
+    page_ = makePageDocument(window_, QPageLayout::Landscape);
     surface_->setPrintAppearance(false);
 }
 
@@ -119,16 +103,16 @@ void QtPlatform::endProgram() {
     QCoreApplication::exit(0);
 }
 
-worksheet::Platform::InkRecord QtPlatform::markInk() {
-    return surface_->markInk();
+void QtPlatform::keepWork(std::vector<std::uint8_t> record) {
+    if (keeper_ != nullptr) {
+        keeper_->keep(std::move(record));
+    }
 }
 
-void QtPlatform::exchangeInk(std::uint64_t id) {
-    surface_->exchangeInk(id);
-}
-
-void QtPlatform::forgetInk(std::uint64_t id) {
-    surface_->forgetInk(id);
+void QtPlatform::forgetWork() {
+    if (keeper_ != nullptr) {
+        keeper_->forget();
+    }
 }
 
 }  // namespace ui

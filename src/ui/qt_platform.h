@@ -9,30 +9,28 @@ namespace ui {
 
 class Form1;
 class GamenSurface;
+class WorkKeeper;
 
-// The worksheet's platform operations on Qt: the ink of the surface, modal boxes over the
-// window, print jobs on the system's default printer, the page as a PDF file and the end of
-// the program.
+// The worksheet's platform operations on Qt: modal boxes over the window, print jobs on the
+// system's default printer, the page as a PDF file, the end of the program and the keeping of
+// the pupil's work.
 class QtPlatform : public worksheet::Platform {
   public:
     explicit QtPlatform(Form1& window) : window_(window) {}
 
-    // The surface is made after the worksheet that this platform serves; no ink is drawn before.
+    // The surface is made after the worksheet that this platform serves; no page is made before.
     void attachSurface(GamenSurface& surface) { surface_ = &surface; }
+    // Where the work is kept; none (tests, the picture program) keeps nothing.
+    void keepWorkWith(WorkKeeper* keeper) { keeper_ = keeper; }
 
     PrintJobs& printJobs() { return printJobs_; }
-
-    void setDrawWidth(int pixels) override;
-    void drawSegment(float x1, float y1, float x2, float y2, worksheet::Rgb colour) override;
-    void clearSurface() override;
-    void keepPictureAsBackground() override;
 
     void showErrorMessage(std::string_view text, std::string_view title) override;
     std::string inputBox(std::string_view prompt, std::string_view title) override;
 
     void startPrintJob() override;
     void dropPrintJob() override;
-    void makePage(int orientation) override;
+    void makePage() override;
     void sendPage() override;
     bool askSaveOrClose(std::string_view text, std::string_view title, std::string_view saveButton,
                         std::string_view closeButton) override;
@@ -41,13 +39,13 @@ class QtPlatform : public worksheet::Platform {
 
     void endProgram() override;
 
-    InkRecord markInk() override;
-    void exchangeInk(std::uint64_t id) override;
-    void forgetInk(std::uint64_t id) override;
+    void keepWork(std::vector<std::uint8_t> record) override;
+    void forgetWork() override;
 
   private:
     Form1& window_;
     GamenSurface* surface_ = nullptr;
+    WorkKeeper* keeper_ = nullptr;
     PrintJobs printJobs_;
     QByteArray page_;  // the page made last, for the printer and the PDF file alike
 };

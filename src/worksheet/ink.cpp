@@ -16,8 +16,18 @@ void widen(InkBounds& b, InkPoint p) {
 
 }  // namespace
 
+// A node and its count of owners come in one allocation (make_shared); its points in another.
 std::size_t Ink::bytesOf(const InkStroke& s) {
-    return sizeof(Node) + s.points.capacity() * sizeof(InkPoint);
+    constexpr std::size_t kOwnersCount = 2 * sizeof(long);
+    return kOwnersCount + sizeof(Node) + s.points.capacity() * sizeof(InkPoint);
+}
+
+// Counted in the memory that the node's own ink shares, which the node gives back when it goes,
+// whichever copy of the ink it is in now.
+void Ink::recount(Node& n) {
+    const std::size_t now = bytesOf(n.stroke);
+    n.memory->bytes = n.memory->bytes - n.accounted + now;
+    n.accounted = now;
 }
 
 Ink::Node::~Node() {
@@ -38,10 +48,6 @@ Ink::Layer::~Layer() {
     }
 }
 
-void Ink::account(std::ptrdiff_t bytes) {
-    memory_->bytes = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(memory_->bytes) + bytes);
-}
-
 void Ink::drawSegment(InkPoint from, InkPoint to, Rgb colour) {
     Node* n = newest_.get();
     const bool continues = n != nullptr && n->stroke.points.back() == from &&
@@ -50,6 +56,11 @@ void Ink::drawSegment(InkPoint from, InkPoint to, Rgb colour) {
         n->stroke.points.push_back(to);
         widen(n->stroke.bounds, to);
     } else {
+        if (n != nullptr && newest_.use_count() == 1) {
+            // The stroke that stops growing gives back what it reserved for points to come.
+            n->stroke.points.shrink_to_fit();
+            recount(*n);
+        }
         auto fresh = std::make_shared<Node>();
         fresh->stroke.colour = colour;
         fresh->stroke.width = drawWidth_;
@@ -61,9 +72,7 @@ void Ink::drawSegment(InkPoint from, InkPoint to, Rgb colour) {
         newest_ = std::move(fresh);
         n = newest_.get();
     }
-    const std::size_t now = bytesOf(n->stroke);
-    account(static_cast<std::ptrdiff_t>(now) - static_cast<std::ptrdiff_t>(n->accounted));
-    n->accounted = now;
+    recount(*n);
 }
 
 void Ink::keepAsBackground() {
@@ -79,9 +88,7 @@ void Ink::settle() {
     if (newest_ && newest_.use_count() == 1) {
         Node& n = *newest_;
         n.stroke.points.shrink_to_fit();
-        const std::size_t now = bytesOf(n.stroke);
-        account(static_cast<std::ptrdiff_t>(now) - static_cast<std::ptrdiff_t>(n.accounted));
-        n.accounted = now;
+        recount(n);
     }
 }
 

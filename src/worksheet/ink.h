@@ -121,7 +121,7 @@ class Ink {
     static NodePtr chainOf(const std::vector<InkStroke>& strokes,
                            const std::shared_ptr<InkMemory>& memory);
     std::vector<const InkStroke*> oldestFirst(const Node* newest) const;
-    void account(std::ptrdiff_t bytes);
+    static void recount(Node& n);
 
     NodePtr newest_;                           // the newest stroke since the last clear, or none
     std::shared_ptr<const Layer> background_;  // the newest kept layer, or none

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace ui {
+
+// Keeps the pupil's work on the disk, so that it outlives a crash, a killed program, a power
+// cut or a window closed by its title bar: a record file in the program's folder of the
+// user's state folder, written by a thread of its own into a temporary file that is flushed
+// to the disk and then renamed into place. The window's thread only hands the record over;
+// while one is being written, a newer one replaces whatever was still waiting.
+//
+// Each running program holds a slot of its own: the record `work.kept` (then `work-2.kept`,
+// `work-3.kept` ...) and beside it a lock file that the program holds locked (flock) while it
+// runs. A second program finds the first slot locked and takes the next free one, so that two
+// windows never write into the same record; after a crash of both, the next two starts bring
+// both back. A program that starts alone prefers a free slot that holds work.
+class WorkKeeper : public QObject {
+    Q_OBJECT
+  public:
+    // The program's folder in the user's state folder: $XDG_STATE_HOME/<program>, by default
+    // ~/.local/state/<program>.
+    static QString programStateFolder();
+
+    // Takes a slot in the folder (made when missing) and reads the work it holds. Where the
+    // folder cannot be written, nothing will be kept: the first keep() says so.
+    explicit WorkKeeper(const QString& folder);
+    // Writes what still waits to be written, then stops.
+    ~WorkKeeper() override;
+    WorkKeeper(const WorkKeeper&) = delete;
+    WorkKeeper& operator=(const WorkKeeper&) = delete;
+
+    // The record found when the keeper was made; empty when there was none.
+    const std::vector<std::uint8_t>& keptRecord() const { return kept_; }
+    // The record found could not be opened: it is renamed beside (work.kept.bad-<time>), never
+    // deleted, so that nothing of it is lost and the next keep starts afresh.
+    void setAsideKeptRecord();
+
+    // Hands the record to the writer and returns at once.
+    void keep(std::vector<std::uint8_t> record);
+    // Ends the work for good: whatever waits is dropped, and the record is removed once the
+    // writer has stopped writing it. Nothing is kept after it.
+    void forget();
+    // Waits until the writer has done everything handed to it so far (for tests and
+    // benchmarks).
+    void waitUntilWritten();
+
+    QString recordPath() const { return recordPath_; }
+
+  signals:
+    // A record could not be written (a folder that cannot be written, a full disk). Sent
+    // from the writer's thread: connect it queued.
+    void keepingFailed();
+
+  private:
+    void takeSlot(const QString& folder);
+    void writeLoop();
+    bool writeRecord(const std::vector<std::uint8_t>& record);
+    void removeRecord();
+
+    QString recordPath_;  // empty when no slot could be had
+    int lockFd_ = -1;
+    std::vector<std::uint8_t> kept_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<std::vector<std::uint8_t>> waiting_;
+    bool writing_ = false;
+    bool forgetWaits_ = false;
+    bool forgotten_ = false;
+    bool stopping_ = false;
+    bool toldFailure_ = false;
+    std::thread writer_;
+};
+
+}  // namespace ui
