@@ -11,6 +11,15 @@ namespace worksheet {
 
 namespace {
 
+// std::bit_cast, which the browser build's C++ library does not have yet.
+template <typename To, typename From>
+To bitsAs(From v) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &v, sizeof to);
+    return to;
+}
+
 constexpr std::array<std::uint8_t, 4> kMagic{'I', 'A', 'W', 'K'};
 constexpr int kMostPenWidth = 255;
 
@@ -60,8 +69,8 @@ class Writer {
     void u16(std::uint16_t v) { little(v, 2); }
     void u32(std::uint32_t v) { little(v, 4); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { little(std::bit_cast<std::uint64_t>(v), 8); }
+    void f32(float v) { u32(bitsAs<std::uint32_t>(v)); }
+    void f64(double v) { little(bitsAs<std::uint64_t>(v), 8); }
     void text(const std::string& s) {
         u32(static_cast<std::uint32_t>(s.size()));
         bytes.insert(bytes.end(), s.begin(), s.end());
@@ -110,8 +119,8 @@ class Reader {
     std::uint16_t u16() { return static_cast<std::uint16_t>(little(2)); }
     std::uint32_t u32() { return static_cast<std::uint32_t>(little(4)); }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-    float f32() { return finite(std::bit_cast<float>(u32())); }
-    double f64() { return finite(std::bit_cast<double>(little(8))); }
+    float f32() { return finite(bitsAs<float>(u32())); }
+    double f64() { return finite(bitsAs<double>(little(8))); }
     std::string text() {
         const std::uint32_t size = u32();
         if (!ok_ || size > left()) {

@@ -1,6 +1,6 @@
 // What the browser suites share: the built page on a local server, a fresh headless Chromium
 // with a profile of its own, and helpers that act on the page as the pupil does.
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {execFileSync} from 'node:child_process';
@@ -22,10 +22,26 @@ function chromiumPath() {
   throw new Error('no Chromium found: install Debian\'s chromium or set CHROMIUM');
 }
 
-// One browser and server for a suite; each test opens its own page.
-export async function openBrowser() {
-  const {server, url} = await serve(site);
+// A profile folder of its own, for browsers started one after another on it; `preferences`
+// (Chromium's Preferences file) set before the first start.
+export function makeProfile(preferences) {
   const profile = mkdtempSync(join(tmpdir(), 'worksheet-chromium-'));
+  if (preferences) {
+    mkdirSync(join(profile, 'Default'), {recursive: true});
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
+  return profile;
+}
+
+// Chromium's preferences that keep every site from storing anything.
+export const STORAGE_BLOCKED = {profile: {default_content_setting_values: {cookies: 2}}};
+
+// One browser and server for a suite; each test opens its own page. With `profile` the browser
+// uses that folder and leaves it behind; with `port` the server listens there, so that a later
+// browser finds the page at the same origin (where the page keeps its work).
+export async function openBrowser({profile: given, port = 0, preferences} = {}) {
+  const {server, url} = await serve(site, port);
+  const profile = given ?? makeProfile(preferences);
   const args = [
     '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -47,10 +63,20 @@ export async function openBrowser() {
       server.close(done);
       server.closeAllConnections();
     }),
+    // The browser ends as in a crash or a power cut: nothing of it runs any more.
+    async kill() {
+      const child = browser.process();
+      const gone = new Promise((done) => child.once('exit', done));
+      child.kill('SIGKILL');
+      await gone;
+      browser.disconnect?.();
+      if (server.listening) server.close();
+      server.closeAllConnections();
+    },
     async close() {
       await browser.close();
       if (server.listening) server.close();
-      rmSync(profile, {recursive: true, force: true});
+      if (!given) rmSync(profile, {recursive: true, force: true});
     },
   };
 }
@@ -63,9 +89,22 @@ export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.
   page.on('pageerror', (e) => errors.push(e));
   page.errors = errors;
   await page.goto(env.url, {waitUntil: 'load'});
+  await waitUntilReady(page);
+  return page;
+}
+
+export async function waitUntilReady(page) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
   await page.evaluate(() => document.fonts.ready);
-  return page;
+}
+
+// Waits until the page has written away every record of the work handed to it.
+export const kept = (page) => page.evaluate(() => window.worksheetPage.keptIdle());
+
+// The surface as shown, as a PNG.
+export async function surfacePicture(page) {
+  const element = await page.$('#gamen');
+  return element.screenshot({encoding: 'binary'});
 }
 
 // Where the design point (x, y) of the surface is on the screen.

@@ -1,21 +1,22 @@
 // The page's way into the core: plain C functions that the shell (main.js) calls. The window's
-// layout comes from the same table as the desktop window's (layout/form1_layout.h); the current data
-// of the controls and the scene go out as JSON after each handler.
+// layout comes from the same table as the desktop window's (layout/form1_layout.h); the current
+// data of the controls and the scene go out as JSON after each handler, the ink as numbers.
 
 #include <emscripten.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
-#include <optional>
-
-#include "session/pointer_routing.h"
 #include "exact_dump.h"
+#include "ink_output.h"
 #include "json_writer.h"
-#include "printing/print_with_name.h"
-#include "session/command_clicks.h"
-#include "tools/click_handlers.h"
 #include "layout/form1_layout.h"
+#include "session/kept_work.h"
+#include "session/session.h"
 #include "web_platform.h"
 #include "worksheet/history.h"
 #include "worksheet/scene.h"
@@ -24,13 +25,15 @@ namespace {
 
 namespace ws = worksheet;
 
-// The page's one worksheet, as the desktop program has one per window.
-// The pupil's input goes through its history, as in the desktop window.
+// The page's one worksheet, as the desktop program has one per window, opened from the work
+// that the page kept (or from nothing).
 struct Page {
-    Page() { platform.attachScene(worksheet.scene); }
+    explicit Page(std::span<const std::uint8_t> kept) : session(platform, kept) {
+        platform.attachScene(session.worksheet().scene);
+    }
     web::WebPlatform platform;
-    ws::Worksheet worksheet{platform, ws::kToolClickHandlers};
-    std::optional<ws::History> history;  // from the end of the load event on
+    ws::Session session;
+    web::InkOutput ink;
 };
 
 std::unique_ptr<Page>& page() {
@@ -64,11 +67,6 @@ const ws::OptionButton& optionData(const ws::Controls& c, ws::OptionId id) {
     return id.array == ws::OptionId::Array::Option1 ? c.Option1[id.index] : c.Option2[id.index];
 }
 
-template <std::size_t N, typename Row>
-bool validRow(int row, const Row (&)[N]) {
-    return row >= 0 && static_cast<std::size_t>(row) < N;
-}
-
 void shape(web::JsonWriter& j, const ws::ShapeObject& s) {
     j.beginObject();
     j.key("left").value(double{s.left}).key("top").value(double{s.top});
@@ -98,11 +96,27 @@ void text(web::JsonWriter& j, const ws::TextObject& t) {
 
 extern "C" {
 
-// Starts a fresh worksheet, as a window opening: the load event runs.
-EMSCRIPTEN_KEEPALIVE void wsStart() {
-    page() = std::make_unique<Page>();
-    ws::form1Load(page()->worksheet);
-    page()->history.emplace(page()->worksheet, ws::kPointerRouting);
+// Opens the worksheet, as a window opening: from the `size` bytes of kept work at `kept` (which
+// the page allocated with wsAllocate and this frees), or through the load event when there are
+// none or they are refused. Gives how it opened: 0 fresh, 1 restored, 2 the record refused.
+EMSCRIPTEN_KEEPALIVE int wsStart(std::uint8_t* kept, int size) {
+    const std::vector<std::uint8_t> record(kept, kept + (kept != nullptr && size > 0 ? size : 0));
+    std::free(kept);
+    page().reset();
+    page() = std::make_unique<Page>(record);
+    switch (page()->session.opened()) {
+        case ws::Session::Opened::fresh:
+            return 0;
+        case ws::Session::Opened::restored:
+            return 1;
+        case ws::Session::Opened::recordRefused:
+            return 2;
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint8_t* wsAllocate(int size) {
+    return static_cast<std::uint8_t*>(std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1));
 }
 
 // The window's design (needs no worksheet): client area, surface, colours, fonts, every control's
@@ -181,7 +195,7 @@ EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
 // What the controls show now, in the rows' order of the layout.
 EMSCRIPTEN_KEEPALIVE const char* wsControls() {
     web::JsonWriter& j = answer();
-    const ws::Controls& c = page()->worksheet.controls;
+    const ws::Controls& c = page()->session.worksheet().controls;
     j.clear();
     j.beginObject();
     j.key("caption").value(c.caption);
@@ -222,7 +236,7 @@ EMSCRIPTEN_KEEPALIVE const char* wsControls() {
 // The objects on the surface, in the order they are drawn.
 EMSCRIPTEN_KEEPALIVE const char* wsScene() {
     web::JsonWriter& j = answer();
-    const ws::Scene& s = page()->worksheet.scene;
+    const ws::Scene& s = page()->session.worksheet().scene;
     j.clear();
     j.beginObject();
     j.key("Shape2");
@@ -253,39 +267,41 @@ EMSCRIPTEN_KEEPALIVE const char* wsScene() {
 
 // The click of the command button in this row of the layout. A click may wait for a box.
 EMSCRIPTEN_KEEPALIVE void wsCommandClick(int row) {
-    if (validRow(row, layout::kCommandButtons)) {
-        page()->history->click(ws::clickOf(layout::kCommandButtons[row].data));
-        // The browser's print dialog has closed: the page is out of the worksheet's hands.
-        if (page()->platform.takeHandedOverPage()) {
-            ws::pageSendFinished(page()->worksheet, ws::PrintOutcome::printed);
-        }
+    if (row < 0) {
+        return;
+    }
+    ws::Session& session = page()->session;
+    session.clickCommand(static_cast<std::size_t>(row));
+    // The browser's print dialog has closed: the page is out of the worksheet's hands.
+    if (page()->platform.takeHandedOverPage()) {
+        session.pageSendFinished(ws::PrintOutcome::printed);
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void wsOptionClick(int row) {
-    if (validRow(row, layout::kOptionButtons)) {
-        page()->history->pupilClicksOption(layout::kOptionButtons[row].id);
+    if (row >= 0) {
+        page()->session.clickOption(static_cast<std::size_t>(row));
     }
 }
 
 EMSCRIPTEN_KEEPALIVE void wsCheckClick(int row) {
-    if (validRow(row, layout::kCheckBoxes)) {
-        page()->history->pupilClicksCheck1(layout::kCheckBoxes[row].index);
+    if (row >= 0) {
+        page()->session.clickCheck(static_cast<std::size_t>(row));
     }
 }
 
 // kind: 0 down, 1 move, 2 up; buttons and shift as the core takes them; surface pixels.
 EMSCRIPTEN_KEEPALIVE void wsPointer(int kind, int buttons, int shift, float x, float y) {
-    ws::History& h = *page()->history;
+    ws::Session& session = page()->session;
     switch (kind) {
         case 0:
-            h.gamenMouseDown(buttons, shift, x, y);
+            session.pointerDown(buttons, shift, x, y);
             break;
         case 1:
-            h.gamenMouseMove(buttons, shift, x, y);
+            session.pointerMove(buttons, shift, x, y);
             break;
         case 2:
-            h.gamenMouseUp(buttons, shift, x, y);
+            session.pointerUp(buttons, shift, x, y);
             break;
         default:
             break;
@@ -294,17 +310,49 @@ EMSCRIPTEN_KEEPALIVE void wsPointer(int kind, int buttons, int shift, float x, f
 
 // Ctrl+Z and Ctrl+Y: whether anything was undone or redone.
 EMSCRIPTEN_KEEPALIVE int wsUndo() {
-    return page()->history->undo() ? 1 : 0;
+    return page()->session.undo() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int wsRedo() {
-    return page()->history->redo() ? 1 : 0;
+    return page()->session.redo() ? 1 : 0;
+}
+
+// The browser's store refused the work: the pupil is told once. It may wait for the box.
+EMSCRIPTEN_KEEPALIVE void wsKeepingFailed() {
+    page()->session.keepingFailed();
+}
+
+// What of the ink the page must draw since it last asked (ink_output.h); `anew` forgets what
+// the page has, after its canvases were made anew.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* wsInk(int anew) {
+    static constexpr std::int32_t kNothing[4] = {};
+    if (!page()) {
+        return kNothing;
+    }
+    Page& p = *page();
+    if (anew != 0) {
+        p.ink.forgetShown();
+    }
+    return p.ink.update(p.session.worksheet().ink);
+}
+
+// The record that the page would keep now, for comparing with the desktop core's.
+EMSCRIPTEN_KEEPALIVE const char* wsKeptRecordHex() {
+    static std::string hex;
+    const std::vector<std::uint8_t> record = ws::keptWork(ws::dataOf(page()->session.worksheet()));
+    constexpr char kDigits[] = "0123456789abcdef";
+    hex.clear();
+    for (const std::uint8_t b : record) {
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+    }
+    return hex.c_str();
 }
 
 // Every value of the worksheet, exactly, for comparing with the desktop program's core.
 EMSCRIPTEN_KEEPALIVE const char* wsExactDump() {
     static std::string dump;
-    dump = web::exactDump(page()->worksheet);
+    dump = web::exactDump(page()->session.worksheet());
     return dump.c_str();
 }
 

@@ -1,25 +1,22 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "worksheet/platform.h"
 #include "worksheet/scene.h"
 
 namespace web {
 
-// The worksheet's platform operations in the page: the ink canvas, the modal HTML dialogs
-// (answered while the core waits, through Asyncify), the browser's print dialog in place of
-// the default printer, and the screen that says the worksheet has ended.
+// The worksheet's platform operations in the page: the modal HTML dialogs (answered while the
+// core waits, through Asyncify), the browser's print dialog in place of the default printer,
+// the screen that says the worksheet has ended, and the browser's store for the pupil's work.
 class WebPlatform : public worksheet::Platform {
   public:
     // The scene is made with the worksheet that this platform serves; nothing prints before.
     void attachScene(const worksheet::Scene& scene) { scene_ = &scene; }
-
-    void setDrawWidth(int pixels) override;
-    void drawSegment(float x1, float y1, float x2, float y2, worksheet::Rgb colour) override;
-    void clearSurface() override;
-    void keepPictureAsBackground() override;
 
     void showErrorMessage(std::string_view text, std::string_view title) override;
     std::string inputBox(std::string_view prompt, std::string_view title) override;
@@ -30,7 +27,7 @@ class WebPlatform : public worksheet::Platform {
     // comes: the browser's dialog itself offers to save the page as a PDF.
     void startPrintJob() override {}
     void dropPrintJob() override {}
-    void makePage(int orientation) override;
+    void makePage() override {}
     void sendPage() override;
     bool askSaveOrClose(std::string_view, std::string_view, std::string_view,
                         std::string_view) override {
@@ -46,9 +43,9 @@ class WebPlatform : public worksheet::Platform {
 
     void endProgram() override;
 
-    InkRecord markInk() override;
-    void exchangeInk(std::uint64_t id) override;
-    void forgetInk(std::uint64_t id) override;
+    // The page writes the record into IndexedDB without waiting for it (keeping.js).
+    void keepWork(std::vector<std::uint8_t> record) override;
+    void forgetWork() override;
 
   private:
     const worksheet::Scene* scene_ = nullptr;

@@ -1,9 +1,11 @@
 // The page's shell: loads the core, lays the window out from the core's layout table, sends the
-// pupil's input to the core's handlers and shows the core's data after each of them.
+// pupil's input to the core's handlers and shows the core's data after each of them; keeps the
+// pupil's work in the browser (keeping.js) and opens the worksheet from it.
 
 import createWorksheetModule from './worksheet.js';
 import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
+import {Keeping} from './keeping.js';
 import {Surface} from './surface.js';
 
 const POINTER_DOWN = 0;
@@ -17,16 +19,18 @@ let ended = false;
 // (the core's stack is put aside while it waits).
 let busy = false;
 
+// A record that the browser would not keep: the core tells the pupil once, when no handler runs.
+let keepingFailed = false;
+const keeping = new Keeping(() => {
+  keepingFailed = true;
+  if (!busy) setTimeout(tellKeepingFailed);
+});
+
 // The operations the core calls on its platform (web_platform.cpp).
 const shell = {
-  setDrawWidth: (pixels) => surface.setDrawWidth(pixels),
-  drawSegment: (x1, y1, x2, y2, r, g, b) => surface.drawSegment(x1, y1, x2, y2, r, g, b),
-  clearSurface: () => surface.clearSurface(),
-  keepPictureAsBackground: () => surface.keepPictureAsBackground(),
   showErrorMessage: (text, title) => showErrorMessage(text, title),
   inputBox: (prompt, title) => inputBox(prompt, title),
   // The print style's page is A4 landscape, the orientation the core asks for.
-  setPrinterOrientation: () => {},
   // The browser's print dialog, which also offers to save a PDF, stands in for the default
   // printer. The page's print style puts the worksheet alone on one A4 landscape page.
   async printWindow(name, shown) {
@@ -37,12 +41,12 @@ const shell = {
   endProgram() {
     ended = true;
   },
-  markInk: () => surface.markInk(),
-  exchangeInk: (id) => surface.exchangeInk(id),
-  forgetInk: (id) => surface.forgetInk(id),
+  keepWork: (bytes) => keeping.keep(bytes),
+  forgetWork: () => keeping.forget(),
 };
 
-const core = await createWorksheetModule({shell});
+// The module and the kept work are fetched side by side.
+const [core, kept] = await Promise.all([createWorksheetModule({shell}), keeping.open()]);
 const call = (name, ...args) =>
   core.ccall(name, null, args.map(() => 'number'), args);
 const json = (name) => JSON.parse(core.UTF8ToString(core.ccall(name, 'number', [], [])));
@@ -58,12 +62,16 @@ function paintSoon() {
   requestAnimationFrame(() => {
     framePending = false;
     // While a handler waits, the frame is left: the handler's end shows everything.
-    if (!busy) surface.paint(json('wsScene'));
+    if (!busy) {
+      surface.showInk();
+      surface.paint(json('wsScene'));
+    }
   });
 }
 
 function showAll() {
   controls.show(json('wsControls'));
+  surface.showInk();
   surface.paint(json('wsScene'));
 }
 
@@ -72,7 +80,42 @@ function afterHandler() {
     showEnded();
   } else {
     showAll();
+    if (keepingFailed) tellKeepingFailed();
   }
+}
+
+// What the core says to draw of its ink, read in place from the module's memory.
+function inkOfCore(anew) {
+  const answer = core.ccall('wsInk', 'number', ['number'], [anew ? 1 : 0]) >> 2;
+  const [draw, count, backgroundSegments, at] = core.HEAP32.subarray(answer, answer + 4);
+  return {draw, backgroundSegments, segments: core.HEAPF32.subarray(at >> 2, (at >> 2) + count * 6)};
+}
+
+async function tellKeepingFailed() {
+  if (busy || ended || !keepingFailed) return;
+  keepingFailed = false;
+  busy = true;
+  try {
+    await core.ccall('wsKeepingFailed', null, [], [], {async: true});
+  } finally {
+    busy = false;
+  }
+  afterHandler();
+}
+
+// Opens the worksheet from a record (a Uint8Array) or from nothing; 0 fresh, 1 restored,
+// 2 the record refused.
+function openWorksheet(record) {
+  let at = 0;
+  const size = record ? record.length : 0;
+  if (size > 0) {
+    at = core.ccall('wsAllocate', 'number', ['number'], [size]);
+    core.HEAPU8.set(record, at);
+  }
+  const opened = core.ccall('wsStart', 'number', ['number', 'number'], [at, size]);
+  surface.wipe();
+  surface.setInkSource(inkOfCore);
+  return opened;
 }
 
 // The handlers, as the page's controls and the scripted tests call them.
@@ -129,8 +172,7 @@ document.addEventListener('keydown', (e) => {
 
 function start() {
   ended = false;
-  surface.wipe();
-  call('wsStart');
+  openWorksheet(null);
   document.getElementById('ended').hidden = true;
   document.getElementById('window').hidden = false;
   showAll();
@@ -168,8 +210,9 @@ window.addEventListener('resize', fit);
 // everywhere.
 matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
 
-// The window's load event.
-call('wsStart');
+// The window's load event, or the work the tab left behind.
+const opened = openWorksheet(kept);
+if (opened === 2) keeping.setAside(kept);
 showAll();
 // When the first frame with the circle has been painted (the web benchmark reads it).
 requestAnimationFrame(() => setTimeout(() => performance.mark('first-frame-with-circle')));
@@ -280,6 +323,13 @@ const whenIdle = (read) => () => {
 window.worksheetPage = {
   exactDump: whenIdle(() => core.UTF8ToString(core.ccall('wsExactDump', 'number', [], []))),
   scene: whenIdle(() => json('wsScene')),
+  // How the worksheet opened: "fresh", "restored" or "refused"; the slot it keeps its work in.
+  opened: ['fresh', 'restored', 'refused'][opened],
+  slot: () => keeping.slot,
+  // Resolves when every record handed over so far is written or has failed.
+  keptIdle: () => keeping.idle(),
+  // The record as the core makes it now, in hexadecimal.
+  keptRecordHex: whenIdle(() => core.UTF8ToString(core.ccall('wsKeptRecordHex', 'number', [], []))),
   controls: whenIdle(() => json('wsControls')),
   layout,
   // One event per line: "click Command4", "option Option1_3", "check Check1_0",

@@ -1,9 +1,13 @@
-// The drawing surface gamen: the ink raster over its background picture on one canvas, the
+// The drawing surface gamen: the core's ink over its background picture on one canvas, the
 // circle on a second one (drawn again only when it changes: stroking it at every move of the
 // figure cost more than the rest of the frame), the other objects of the scene on a third, all
-// at the device's resolution.
+// at the device's resolution. The ink canvas and a background canvas beside it are caches of
+// the core's ink (bridge/ink_output.h): the page draws into them only what the core says.
 
-import {InkHistory} from './ink_history.js';
+// What the core says to draw of its ink (bridge/ink_output.h).
+export const INK_NOTHING = 0;
+export const INK_SINCE_CLEAR = 2;
+export const INK_EVERYTHING = 3;
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
 // Beyond four device pixels per surface pixel the ink would cost more memory than it shows.
@@ -21,41 +25,29 @@ export class Surface {
     this.shownCircle = '';
     this.nameLabel = element.querySelector('#Label7');
     this.background = document.createElement('canvas');
-    this.drawWidth = 1;
+    this.inkSource = null;
     this.pixelScale = 0;
     this.inkScale = 0;
     this.shown = null;
     this.labelFont = 'bold 29px "Worksheet Mincho", serif';
     this.labelSizes = new Map();
-    this.inkHistory = new InkHistory(this);
   }
 
-  // Device pixels per surface pixel. The objects are drawn again at the new resolution. The ink
-  // raster only ever grows: it is carried over into a finer raster when the page gets larger,
-  // so that what was drawn stays where it was and what is drawn from then on is crisp; it never
-  // shrinks, so that a window made small for a moment loses none of it.
+  // Device pixels per surface pixel. The objects and the ink are drawn again at the new
+  // resolution.
   setPixelScale(scale) {
     if (scale === this.pixelScale) return;
     const size = (s) => [Math.max(1, Math.round(this.width * s)), Math.max(1, Math.round(this.height * s))];
-    const inkScale = Math.min(kMaxInkScale, Math.max(this.inkScale, scale, 1));
+    const inkScale = Math.min(kMaxInkScale, Math.max(scale, 1));
     if (inkScale !== this.inkScale) {
       const [w, h] = size(inkScale);
-      const resampled = (canvas) => {
-        const old = this.inkScale ? this.copyOf(canvas) : null;
+      for (const canvas of [this.ink, this.background]) {
         canvas.width = w;
         canvas.height = h;
-        const ctx = canvas.getContext('2d');
-        ctx.fillStyle = '#fff';
-        ctx.fillRect(0, 0, w, h);
-        if (old) ctx.drawImage(old, 0, 0, w, h);
-        return canvas;
-      };
-      resampled(this.ink);
-      resampled(this.background);
-      this.inkHistory.resampled(resampled);
+      }
       this.inkScale = inkScale;
-      this.inkContext = this.ink.getContext('2d');
-      this.inkContext.setTransform(inkScale, 0, 0, inkScale, 0, 0);
+      this.wipe();
+      this.showInk(true);
     }
     const [w, h] = size(scale);
     for (const canvas of [this.scene, this.circle]) {
@@ -68,71 +60,71 @@ export class Surface {
     if (this.shown) this.paint(this.shown);
   }
 
-  copyOf(canvas) {
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    copy.getContext('2d').drawImage(canvas, 0, 0);
-    return copy;
+  // Where the core's ink comes from: inkSource(anew) gives {draw, segments, backgroundSegments}
+  // as bridge/ink_output.h says; anew when the canvases are white again.
+  setInkSource(inkSource) {
+    this.inkSource = inkSource;
   }
 
-  // The platform's ink operations.
-  setDrawWidth(pixels) {
-    if (pixels !== this.drawWidth) this.inkHistory.beforeWidthChange(this.drawWidth);
-    this.drawWidth = pixels;
-  }
-  drawSegment(x1, y1, x2, y2, r, g, b) {
-    const m = this.drawWidth / 2 + 2;  // the pen's half width and the antialiasing
-    this.inkHistory.beforePainting(Math.min(x1, x2) - m, Math.min(y1, y2) - m, Math.max(x1, x2) + m, Math.max(y1, y2) + m);
-    const ctx = this.inkContext;
-    ctx.strokeStyle = `rgb(${r},${g},${b})`;
-    ctx.lineWidth = this.drawWidth;
-    ctx.lineCap = 'round';
-    ctx.lineJoin = 'round';
-    ctx.beginPath();
-    ctx.moveTo(x1, y1);
-    ctx.lineTo(x2, y2);
-    ctx.stroke();
-  }
-  clearSurface() {
-    this.inkHistory.beforePainting(0, 0, this.width, this.height);
-    this.copyRaster(this.background, this.ink);
-  }
-  keepPictureAsBackground() {
-    this.inkHistory.beforeBackgroundChange(this.background);
-    this.copyRaster(this.ink, this.background);
-  }
-  // The ink's part of undo (ink_history.js).
-  markInk() {
-    return this.inkHistory.mark();
-  }
-  exchangeInk(id) {
-    this.inkHistory.exchange(id);
-  }
-  forgetInk(id) {
-    this.inkHistory.forget(id);
-  }
-  // A fresh worksheet: plain white ink and background, and nothing to undo.
+  // Both ink canvases plain white, as the core's ink is when the worksheet opens.
   wipe() {
-    this.inkHistory = new InkHistory(this);
     for (const canvas of [this.ink, this.background]) {
       const ctx = canvas.getContext('2d');
-      ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = '#fff';
       ctx.fillRect(0, 0, canvas.width, canvas.height);
-      ctx.restore();
     }
   }
-  // As copyRaster, for a picture kept at another resolution.
-  copyRasterScaled(from, to) {
-    const ctx = to.getContext('2d');
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalCompositeOperation = 'copy';
-    ctx.drawImage(from, 0, 0, to.width, to.height);
-    ctx.restore();
+
+  // Brings the canvases up to the core's ink.
+  showInk(anew = false) {
+    if (!this.inkSource) return;
+    const {draw, segments, backgroundSegments} = this.inkSource(anew);
+    if (draw === INK_NOTHING) return;
+    const count = segments.length / 6;
+    if (draw === INK_EVERYTHING) {
+      const ctx = this.background.getContext('2d');
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(0, 0, this.background.width, this.background.height);
+      this.drawSegments(this.background, segments, 0, backgroundSegments);
+    }
+    if (draw === INK_EVERYTHING || draw === INK_SINCE_CLEAR) {
+      this.copyRaster(this.background, this.ink);
+    }
+    this.drawSegments(this.ink, segments, draw === INK_EVERYTHING ? backgroundSegments : 0, count);
   }
+
+  // Each segment on its own, as the pen drew it: round ends, and a segment of length zero a
+  // dot of the pen's width.
+  drawSegments(canvas, f, first, end) {
+    if (first >= end) return;
+    const ctx = canvas.getContext('2d');
+    ctx.setTransform(this.inkScale, 0, 0, this.inkScale, 0, 0);
+    ctx.lineCap = 'round';
+    ctx.lineJoin = 'round';
+    let style = -1;
+    for (let i = first * 6, e = end * 6; i < e; i += 6) {
+      const x1 = f[i], y1 = f[i + 1], x2 = f[i + 2], y2 = f[i + 3], width = f[i + 4], colour = f[i + 5];
+      if (colour !== style) {
+        style = colour;
+        const css = `rgb(${colour >> 16},${(colour >> 8) & 255},${colour & 255})`;
+        ctx.strokeStyle = css;
+        ctx.fillStyle = css;
+      }
+      ctx.beginPath();
+      if (x1 === x2 && y1 === y2) {
+        ctx.arc(x1, y1, width / 2, 0, 2 * Math.PI);
+        ctx.fill();
+      } else {
+        ctx.lineWidth = width;
+        ctx.moveTo(x1, y1);
+        ctx.lineTo(x2, y2);
+        ctx.stroke();
+      }
+    }
+  }
+
   copyRaster(from, to) {
     const ctx = to.getContext('2d');
     ctx.save();
@@ -154,8 +146,17 @@ export class Surface {
 
     this.paintCircle(scene.Shape2);
     ctx.lineCap = 'butt';
-    const line = (l, width) => {
+    const line = (l, width, dotWhenPoint) => {
       if (!l.visible || l.X1 === null || l.Y1 === null || l.X2 === null || l.Y2 === null) return;
+      if (dotWhenPoint && l.X1 === l.X2 && l.Y1 === l.Y2) {
+        // A straight line of length zero (a press and release without a move) shows as a dot
+        // of its width. The figure's lines between two unset points are not meant to be seen.
+        ctx.fillStyle = rgb(l.colour);
+        ctx.beginPath();
+        ctx.arc(l.X1, l.Y1, width / 2, 0, 2 * Math.PI);
+        ctx.fill();
+        return;
+      }
       ctx.strokeStyle = rgb(l.colour);
       ctx.lineWidth = width;
       ctx.beginPath();
@@ -163,8 +164,8 @@ export class Surface {
       ctx.lineTo(l.X2, l.Y2);
       ctx.stroke();
     };
-    for (const l of scene.Line1) line(l, d.figureLineWidth);
-    for (const l of scene.Line4) line(l, d.straightLineWidth);
+    for (const l of scene.Line1) line(l, d.figureLineWidth, false);
+    for (const l of scene.Line4) line(l, d.straightLineWidth, true);
 
     const marker = (s, fill, outline) => {
       if (!s.visible) return;

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "construction/step_workflow.h"
-#include "printing/print_with_name.h"
-#include "tools/click_handlers.h"
+#include <cstddef>
+#include <string_view>
+
 #include "layout/form1_layout.h"
-#include "worksheet/startup.h"
+#include "printing/print_with_name.h"
+#include "session/kept_work.h"
+#include "session/session.h"
 
 namespace {
 
@@ -21,10 +23,6 @@ class TextPlatform : public ws::Platform {
   public:
     std::vector<std::string> texts;
 
-    void setDrawWidth(int) override {}
-    void drawSegment(float, float, float, float, ws::Rgb) override {}
-    void clearSurface() override {}
-    void keepPictureAsBackground() override {}
     void showErrorMessage(std::string_view text, std::string_view title) override {
         texts.emplace_back(text);
         texts.emplace_back(title);
@@ -36,7 +34,7 @@ class TextPlatform : public ws::Platform {
     }
     void startPrintJob() override {}
     void dropPrintJob() override {}
-    void makePage(int) override {}
+    void makePage() override {}
     void sendPage() override {}
     bool askSaveOrClose(std::string_view text, std::string_view title, std::string_view,
                         std::string_view) override {
@@ -47,9 +45,8 @@ class TextPlatform : public ws::Platform {
     std::string choosePdfPath(std::string_view, std::string_view) override { return {}; }
     ws::PdfWrite writePdf(const std::string&) override { return ws::PdfWrite::failed; }
     void endProgram() override {}
-    InkRecord markInk() override { return {}; }
-    void exchangeInk(std::uint64_t) override {}
-    void forgetInk(std::uint64_t) override {}
+    void keepWork(std::vector<std::uint8_t>) override {}
+    void forgetWork() override {}
 };
 
 void controls(std::vector<std::string>& out, const ws::Controls& c) {
@@ -66,14 +63,23 @@ void controls(std::vector<std::string>& out, const ws::Controls& c) {
         out.push_back(row.data(c).text);
 }
 
+std::size_t commandRow(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(layout::kCommandButtons); ++i) {
+        if (name == layout::kCommandButtons[i].name) {
+            return i;
+        }
+    }
+    return std::size(layout::kCommandButtons);
+}
+
 }  // namespace
 
 int main() {
     TextPlatform platform;
-    ws::Worksheet w(platform, ws::kToolClickHandlers);
     std::vector<std::string> out;
-    controls(out, w.controls);
-    ws::form1Load(w);
+    controls(out, ws::Controls{});  // the window's design, before the load event
+    ws::Session session(platform);
+    const ws::Worksheet& w = session.worksheet();
     controls(out, w.controls);
     for (const ws::TextObject& t : w.scene.Label2)
         out.push_back(t.caption);
@@ -83,9 +89,11 @@ int main() {
         out.emplace_back(row.group);
     for (const layout::CheckBoxRow& row : layout::kCheckBoxes)
         out.emplace_back(row.accessibleName);
-    // The boxes: ② without P refuses with its message; "印刷" asks for the name.
-    ws::command7Click(w);
-    ws::command6Click(w);
+    // The boxes: ② without P refuses with its message; "印刷" asks for the name; the store
+    // that refuses the work.
+    session.clickCommand(commandRow("Command7"));
+    session.clickCommand(commandRow("Command6"));
+    session.keepingFailed();
     out.insert(out.end(), platform.texts.begin(), platform.texts.end());
     for (const std::string& line : out)
         std::cout << line << '\n';

@@ -1,0 +1,196 @@
+// The pupil's work outlives a reloaded tab and a browser that is killed: the page keeps it in
+// the browser's IndexedDB after every action and opens it again. "終了" ends it for good; a
+// browser that keeps nothing says so once; two tabs keep their work apart.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {rmSync} from 'node:fs';
+import {
+  openBrowser, openWorksheet, waitUntilReady, makeProfile, STORAGE_BLOCKED, click, clickSurface,
+  drag, state, field, kept, surfacePicture, inkAt,
+} from './support.mjs';
+
+let env;
+before(async () => {
+  env = await openBrowser();
+});
+after(async () => env?.close());
+
+const opened = (page) => page.evaluate(() => window.worksheetPage.opened);
+
+// Ink kept as the background by a print with a name, ink drawn after it in another colour, a
+// straight line and the figure's first step: every kind of thing the record holds.
+async function doSomeWork(page) {
+  await page.evaluate(() => {
+    window.print = () => {};
+  });
+  await click(page, 'Command3');
+  await drag(page, [100, 200], [220, 260]);
+  await click(page, 'Command6');
+  await page.waitForSelector('#inputBox[open]');
+  await page.keyboard.type('はなこ');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+  await click(page, 'Option1_5');
+  await drag(page, [120, 400], [260, 330]);
+  await click(page, 'Command5');
+  await drag(page, [600, 100], [900, 150]);
+  await click(page, 'Command4');
+  await clickSurface(page, 400, 300);
+  await kept(page);
+}
+
+// The worksheet's values but for the pointer's last place, which moves between actions.
+const work = async (page) => (await state(page)).replace(/^state\.last[XY] .*\n/gm, '');
+
+async function reload(page) {
+  await page.reload({waitUntil: 'load'});
+  await waitUntilReady(page);
+}
+
+test('a reloaded tab opens the work as it was, and the pupil goes on from there', async () => {
+  const page = await openWorksheet(env);
+  assert.equal(await opened(page), 'fresh');
+  await doSomeWork(page);
+  const dump = await work(page);
+  const picture = await surfacePicture(page);
+
+  await reload(page);
+  assert.equal(await opened(page), 'restored');
+  assert.equal(await work(page), dump, 'every value as it was');
+  assert.ok((await surfacePicture(page)).equals(picture), 'the same pixels of the surface');
+
+  // Going on: a right press clears back to the background the print kept; undo brings the ink
+  // back; the history before the reload is gone.
+  await clickSurface(page, 50, 50, {button: 'right'});
+  assert.deepEqual(await inkAt(page, 160, 365), [255, 255, 255], 'the green ink cleared');
+  assert.notDeepEqual(await inkAt(page, 160, 230), [255, 255, 255], 'the red kept as background');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('z');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Control');
+  assert.ok((await surfacePicture(page)).equals(picture), 'undone to what was kept, no further');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a killed browser, started again on its profile, opens the work as it was', async () => {
+  const profile = makeProfile();
+  let first = await openBrowser({profile});
+  const port = Number(new URL(first.url).port);
+  try {
+    const page = await openWorksheet(first);
+    await doSomeWork(page);
+    const dump = await work(page);
+    const picture = await surfacePicture(page);
+    await first.kill();
+    first = null;
+
+    const again = await openBrowser({profile, port});
+    try {
+      const page2 = await openWorksheet(again);
+      assert.equal(await opened(page2), 'restored');
+      assert.equal(await work(page2), dump);
+      assert.ok((await surfacePicture(page2)).equals(picture), 'the same pixels of the surface');
+      assert.deepEqual(page2.errors, []);
+    } finally {
+      await again.close();
+    }
+  } finally {
+    await first?.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+});
+
+test('after 終了 a reload shows the initial screen', async () => {
+  const page = await openWorksheet(env);
+  await click(page, 'Command3');
+  await drag(page, [100, 300], [200, 300]);
+  await click(page, 'Command4');
+  await kept(page);
+  await click(page, 'Command2');
+  await kept(page);
+  await reload(page);
+  assert.equal(await opened(page), 'fresh');
+  assert.equal(field(await state(page), 'state.stage'), '0');
+  assert.deepEqual(await inkAt(page, 150, 300), [255, 255, 255], 'no ink');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a record that opens nothing is set aside, never deleted', async () => {
+  const page = await openWorksheet(env);
+  await click(page, 'Command4');
+  await kept(page);
+  const slot = await page.evaluate(() => window.worksheetPage.slot());
+  const store = (action, ...args) => page.evaluate(async (action, args) => {
+    const db = await new Promise((done) => {
+      const r = indexedDB.open('worksheet');
+      r.onsuccess = () => done(r.result);
+    });
+    const t = db.transaction('work', 'readwrite').objectStore('work');
+    const r = action === 'put' ? t.put(new Uint8Array(args[0]), args[1]) : t.getAllKeys();
+    const result = await new Promise((done) => {
+      r.onsuccess = () => done(r.result);
+    });
+    db.close();
+    return result;
+  }, action, args);
+  await store('put', [1, 2, 3, 4, 5], `slot-${slot}`);
+  await reload(page);
+  assert.equal(await opened(page), 'refused');
+  assert.equal(field(await state(page), 'state.stage'), '0', 'the initial screen');
+  await kept(page);
+  const keys = await store('keys');
+  assert.ok(keys.some((k) => k.startsWith(`refused-slot-${slot}-`)), `set aside: ${keys}`);
+  assert.deepEqual(page.errors, []);
+});
+
+test('two tabs keep their work apart', async () => {
+  const a = await openWorksheet(env);
+  await click(a, 'Command4');
+  await clickSurface(a, 300, 300);
+  await kept(a);
+  const b = await openWorksheet(env);
+  assert.equal(await opened(b), 'fresh', 'the second tab does not open the first one\'s work');
+  assert.notEqual(await b.evaluate(() => window.worksheetPage.slot()),
+                  await a.evaluate(() => window.worksheetPage.slot()));
+  await click(b, 'Command4');
+  await clickSurface(b, 700, 400);
+  await kept(b);
+  const dumpA = await work(a);
+  const dumpB = await work(b);
+  assert.notEqual(field(dumpA, 'state.ptPX'), field(dumpB, 'state.ptPX'));
+  await reload(a);
+  await reload(b);
+  assert.equal(await work(a), dumpA, 'the first tab\'s work');
+  assert.equal(await work(b), dumpB, 'the second tab\'s work');
+  // A tab closed keeps its work for the next tab that opens.
+  await a.close();
+  const c = await openWorksheet(env);
+  assert.equal(await opened(c), 'restored');
+  assert.equal(await work(c), dumpA);
+  await b.close();
+  await c.close();
+});
+
+test('where the browser keeps nothing, a box says so once and the worksheet works', async () => {
+  const blocked = await openBrowser({preferences: STORAGE_BLOCKED});
+  try {
+    const page = await openWorksheet(blocked);
+    await click(page, 'Command4');
+    await page.waitForSelector('#messageBox[open]');
+    assert.equal(await page.$eval('#messageBoxTitle', (t) => t.textContent), '作業の保存');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+    await clickSurface(page, 400, 300);
+    await click(page, 'Command1');
+    await click(page, 'Command3');
+    await drag(page, [100, 300], [200, 300]);
+    await kept(page);
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await page.$('dialog[open]'), null, 'told once only');
+    assert.equal(field(await state(page), 'state.memoOn'), '1');
+    assert.deepEqual(await inkAt(page, 150, 300), [255, 0, 0]);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await blocked.close();
+  }
+});
