@@ -27,6 +27,7 @@ Session::Session(Platform& platform)
     form1Load(ws_);
     history_.emplace(ws_, kPointerRouting);
     keptRevision_ = history_->revision();
+    keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
 }
 
 Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
