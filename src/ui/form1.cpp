@@ -10,6 +10,7 @@
 #include "gamen_surface.h"
 #include "print_hooks.h"
 #include "return_presses_button.h"
+#include "surface_keys.h"
 #include "undo_keys.h"
 #include "worksheet_palette.h"
 #include "worksheet_style.h"
@@ -96,6 +97,7 @@ Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
     }
     gamen_ = new GamenSurface(session_.worksheet().scene, session_.worksheet().ink, this);
     platform_.attachSurface(*gamen_);
+    keys_ = new SurfaceKeys(*gamen_, session_, [this] { refresh(); });
 
     buildControls();
     setTabOrderOfLayout();
@@ -246,6 +248,10 @@ void Form1::connectHandlers() {
         connect(commandButtons_[i], &QPushButton::clicked, this, [this, i] {
             session_.clickCommand(i);
             refresh();
+            // The steps that wait for the surface hand it the keys.
+            if (ws::focusesSurface(layout::kCommandButtons[i].data)) {
+                gamen_->setFocus(Qt::OtherFocusReason);
+            }
         });
     }
     for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
@@ -315,6 +321,7 @@ void Form1::refresh() {
     }
 
     gamen_->sceneChanged();
+    keys_->refresh();
 }
 
 }  // namespace ui

@@ -22,6 +22,7 @@ class QRadioButton;
 namespace ui {
 
 class GamenSurface;
+class SurfaceKeys;
 
 // The worksheet's one window. It forwards the pupil's input to the worksheet's session and,
 // after each call, shows the worksheet's data on its widgets.
@@ -70,7 +71,8 @@ class Form1 : public QWidget {
     QtPlatform platform_;
     worksheet::Session session_;
     GamenSurface* gamen_ = nullptr;
-    WindowScale scale_;  // at which the controls are laid out
+    SurfaceKeys* keys_ = nullptr;  // the surface's keys, its marks and its description
+    WindowScale scale_;            // at which the controls are laid out
     // Each widget at the position of its row in the layout's table of its kind.
     std::array<QPushButton*, std::size(layout::kCommandButtons)> commandButtons_{};
     std::array<QRadioButton*, std::size(layout::kOptionButtons)> optionButtons_{};

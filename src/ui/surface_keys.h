@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+#include <functional>
+
+#include "session/session.h"
+
+class QPainter;
+
+namespace ui {
+
+class GamenSurface;
+
+// The drawing surface's keys: the arrows, Return, Enter and Space, Escape and P, A, C go to the
+// session's keyboard; Tab and the window's shortcuts pass on. While the surface has the focus
+// and a key was the last input, the keyboard's cursor (a small cross) and the ring around the
+// chosen point are drawn over it. The surface's accessible description is the session's
+// description of it, and a screen reader is told each time it changes.
+class SurfaceKeys : public QObject {
+    Q_OBJECT
+  public:
+    // `changed` runs after a key that did something, for the window to show the worksheet.
+    SurfaceKeys(GamenSurface& surface, worksheet::Session& session, std::function<void()> changed);
+
+    // After every call of the session: the marks and the description as they now stand.
+    void refresh();
+
+    bool marksShown() const;
+
+  signals:
+    // The description changed, and the screen readers were told (QAccessible's
+    // DescriptionChanged, which reaches them while accessibility is active).
+    void descriptionChanged(const QString& description);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void paintMarks(QPainter& painter) const;
+    QRectF marksArea() const;  // design pixels
+
+    GamenSurface& surface_;
+    worksheet::Session& session_;
+    std::function<void()> changed_;
+    bool keyLast_ = false;
+    QRectF shownArea_;  // where the marks were last drawn
+};
+
+}  // namespace ui
