@@ -7,12 +7,14 @@ import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
 import {Keeping} from './keeping.js';
 import {Surface} from './surface.js';
+import {SurfaceKeys} from './surface_keys.js';
 
 const POINTER_DOWN = 0;
 const POINTER_MOVE = 1;
 const POINTER_UP = 2;
 
 let surface = null;
+let surfaceKeys = null;
 let controls = null;
 let ended = false;
 // A handler waiting for a box or the print: nothing may call into the core until it returns
@@ -73,6 +75,7 @@ function showAll() {
   controls.show(json('wsControls'));
   surface.showInk();
   surface.paint(json('wsScene'));
+  surfaceKeys?.show();
 }
 
 function afterHandler() {
@@ -128,6 +131,8 @@ async function commandClick(row) {
     busy = false;
   }
   afterHandler();
+  // The steps that wait for the surface hand it the keys.
+  if (!ended && layout.commands[row]?.focusesSurface) gamen.focus({preventScroll: true});
 }
 function optionClick(row) {
   if (busy || ended) return;
@@ -192,6 +197,20 @@ const form = document.getElementById('Form1');
 controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
 const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
+surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), surface, {
+  key(key, shift) {
+    if (busy || ended) return;
+    call('wsSurfaceKey', key, shift ? 1 : 0);
+    afterHandler();
+  },
+  focusLost() {
+    if (busy || ended) return;
+    call('wsSurfaceFocusLost');
+    afterHandler();
+  },
+  marks: () => json('wsKeyboardMarks'),
+  words: () => core.UTF8ToString(core.ccall('wsDescription', 'number', [], [])),
+});
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
 function fit() {
