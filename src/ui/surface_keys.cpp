@@ -151,8 +151,16 @@ bool SurfaceKeys::eventFilter(QObject* watched, QEvent* event) {
         if (!k) {
             return false;
         }
+        // Most keys change only what stands on the surface; the window's controls are shown
+        // anew only when they changed (a straight line ended ticks its box).
+        const ws::Controls before = session_.worksheet().controls;
         session_.surfaceKey(*k, (key->modifiers() & Qt::ShiftModifier) != 0);
-        changed_();
+        if (session_.worksheet().controls == before) {
+            surface_.sceneChanged();
+            refresh();
+        } else {
+            changed_();
+        }
         return true;
     }
     if (type == QEvent::FocusOut) {
