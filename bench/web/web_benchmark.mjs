@@ -131,7 +131,29 @@ async function move() {
     }
     await page.mouse.up();
     const costs = await page.evaluate(() => window.moveCosts);
-    return median(costs.slice(20));
+    // In the same page: arrow presses on A, chosen with its key, each to its painted frame.
+    await page.evaluate(() => {
+      window.keyCosts = [];
+      const gamen = document.getElementById('gamen');
+      let start = 0;
+      gamen.addEventListener('keydown', () => {
+        start = performance.now();
+      }, {capture: true});
+      gamen.addEventListener('keydown', () => {
+        const handled = performance.now() - start;
+        requestAnimationFrame((frameStart) => {
+          setTimeout(() => window.keyCosts.push(handled + performance.now() - frameStart));
+        });
+      });
+      gamen.focus();
+    });
+    await page.keyboard.press('KeyA');
+    for (let i = 0; i < 120; ++i) {
+      await page.keyboard.press(i % 40 < 20 ? 'ArrowUp' : 'ArrowDown');
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+    }
+    const keyCosts = await page.evaluate(() => window.keyCosts.slice(1));  // after the choice
+    return {move: median(costs.slice(20)), key: median(keyCosts.slice(20))};
   } finally {
     await env.close();
   }
@@ -148,7 +170,10 @@ try {
   console.log(`events_native_per_s ${e.native}`);
   console.log(`events_wasm_per_s ${e.wasm}`);
   console.log(`events_ratio ${(e.wasm / e.native).toFixed(3)}`);
-  console.log(`move_to_frame_ms ${(await move()).toFixed(3)}`);
+  const m = await move();
+  console.log(`move_to_frame_ms ${m.move.toFixed(3)}`);
+  console.log(`key_to_frame_ms ${m.key.toFixed(3)}`);
+  console.log(`key_move_ratio ${(m.key / m.move).toFixed(3)}`);
 } finally {
   siteServer.close();
 }

@@ -71,8 +71,11 @@ function paintSoon() {
   });
 }
 
+// The controls' data as last shown, to tell whether a key changed any of them.
+let controlsShown = '';
 function showAll() {
-  controls.show(json('wsControls'));
+  controlsShown = core.UTF8ToString(core.ccall('wsControls', 'number', [], []));
+  controls.show(JSON.parse(controlsShown));
   surface.showInk();
   surface.paint(json('wsScene'));
   surfaceKeys?.show();
@@ -201,7 +204,13 @@ surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), su
   key(key, shift) {
     if (busy || ended) return;
     call('wsSurfaceKey', key, shift ? 1 : 0);
-    afterHandler();
+    // Most keys change only what stands on the surface (a straight line ended ticks its box).
+    if (core.UTF8ToString(core.ccall('wsControls', 'number', [], [])) === controlsShown) {
+      paintSoon();
+      surfaceKeys.show();
+    } else {
+      afterHandler();
+    }
   },
   focusLost() {
     if (busy || ended) return;
