@@ -1,6 +1,5 @@
 #include "surface_keys.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -109,10 +108,9 @@ void SurfaceKeys::refresh() {
     }
     const QString words = QString::fromStdString(session_.describeSurface());
     if (surface_.accessibleDescription() != words) {
+        // Qt tells the screen readers itself (QAccessible::DescriptionChanged, while one
+        // listens); a second event of our own would have them speak the words twice.
         surface_.setAccessibleDescription(words);
-        // A screen reader speaks the description when told that it changed.
-        QAccessibleEvent changed(&surface_, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
         emit descriptionChanged(words);
     }
 }

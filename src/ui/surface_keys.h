@@ -29,8 +29,8 @@ class SurfaceKeys : public QObject {
     bool marksShown() const;
 
   signals:
-    // The description changed, and the screen readers were told (QAccessible's
-    // DescriptionChanged, which reaches them while accessibility is active).
+    // The description changed, and the screen readers were told (Qt raises QAccessible's
+    // DescriptionChanged for the surface, which reaches them while one listens).
     void descriptionChanged(const QString& description);
 
   protected:
