@@ -11,7 +11,8 @@ namespace worksheet {
 
 namespace {
 
-// std::bit_cast, which the browser build's C++ library does not have yet.
+// The bits of a number as another type of its size. (std::bit_cast is missing from the C++
+// library of the page's compiler.)
 template <typename To, typename From>
 To bitsAs(From v) {
     static_assert(sizeof(To) == sizeof(From));
@@ -411,7 +412,16 @@ bool plausible(const WorksheetData& work, const WorksheetState& loaded) {
 
 std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
     Writer w;
-    w.bytes.reserve(256 + work.ink.segments() * 8);
+    const std::vector<const InkStroke*> background = strokesOf(work.ink, true);
+    const std::vector<const InkStroke*> sinceClear = strokesOf(work.ink, false);
+    // All but the strokes takes some 700 bytes; each stroke 8 and its points 8 each.
+    std::size_t size = 1024 + work.scene.Label7.caption.size();
+    for (const auto* strokes : {&background, &sinceClear}) {
+        for (const InkStroke* s : *strokes) {
+            size += 8 + s->points.size() * sizeof(InkPoint);
+        }
+    }
+    w.bytes.reserve(size);
     for (const std::uint8_t m : kMagic) {
         w.u8(m);
     }
@@ -424,8 +434,8 @@ std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
         work.controls.selectedOption.array == OptionId::Array::Option1 ? 1 : 2));
     w.u8(static_cast<std::uint8_t>(work.controls.selectedOption.index));
     w.i32(work.ink.drawWidth());
-    writeStrokes(w, strokesOf(work.ink, true));
-    writeStrokes(w, strokesOf(work.ink, false));
+    writeStrokes(w, background);
+    writeStrokes(w, sinceClear);
     w.u32(crc32(w.bytes));
     return std::move(w.bytes);
 }

@@ -330,9 +330,9 @@ inline std::optional<std::string> deliverAndCheck(Session& session, RecordingPla
                           session.history().pointerHeld();
     const std::optional<WorksheetData> dataBefore =
         heldUndo ? std::optional(dataOf(ws)) : std::nullopt;
-    const std::size_t segments = heldUndo ? ws.ink.segments() : 0;
+    const Ink::Mark inkBefore = ws.ink.mark();  // sees a stroke grown in place, too
     deliver(session, platform, e);
-    if (heldUndo && (dataOf(ws) != *dataBefore || ws.ink.segments() != segments)) {
+    if (heldUndo && (dataOf(ws) != *dataBefore || !inkBefore.sameAs(ws.ink))) {
         return "undo or redo while a button is held changed something";
     }
     const bool dragged =
