@@ -1,6 +1,7 @@
 // The memo pen's ink: what a repaint of the surface costs with and without ink, what one
-// segment costs, and whether memory grows with the amount drawn. The ink is one raster of
-// the surface's size, so neither may depend on how much has been drawn.
+// segment costs, and what memory the ink holds. The ink is the worksheet's strokes, shown from
+// pictures of the surface's size: a repaint may not depend on how much has been drawn, and
+// memory grows only by the strokes' points.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -16,7 +17,6 @@
 
 #include "bench_support.h"
 #include "support/qt_app.h"
-#include "tools/memo_pen.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
 #include "worksheet/scene.h"
@@ -30,36 +30,42 @@ std::unique_ptr<ui::Form1> windowWithPen() {
     worksheet::testing::qtApp();
     auto form = std::make_unique<ui::Form1>();
     form->show();
-    worksheet::command3Click(form->worksheet());
-    form->refresh();
+    bench::click(*form, "Command3");
     QApplication::processEvents();
     return form;
 }
 
-// Short segments of a wandering stroke over the whole surface, as a real pointer gives them.
+// Short segments of a wandering stroke over the whole surface, as a real pointer gives them:
+// one held press, and a move for each segment, through the window as the surface sends them.
 class Scribble {
   public:
     explicit Scribble(unsigned seed) : random_(seed) {}
 
-    void draw(worksheet::Worksheet& ws) {
+    void draw(ui::Form1& form) {
+        if (!pressed_) {
+            form.pointerEvent(ui::PointerEvent::down, kLeft, 0, lastX_, lastY_);
+            pressed_ = true;
+        }
         const float x = clamp(lastX_ + step_(random_), worksheet::kSurfaceWidth);
         const float y = clamp(lastY_ + step_(random_), worksheet::kSurfaceHeight);
-        ws.platform.drawSegment(lastX_, lastY_, x, y, worksheet::kRed);
+        form.pointerEvent(ui::PointerEvent::move, kLeft, 0, x, y);
         lastX_ = x;
         lastY_ = y;
     }
 
   private:
+    static constexpr int kLeft = 1;
     static float clamp(float v, int limit) { return v < 0 ? 0 : (v > limit ? limit : v); }
 
     std::mt19937 random_;
     std::uniform_real_distribution<float> step_{-6.0f, 6.0f};
     float lastX_ = 500, lastY_ = 300;
+    bool pressed_ = false;
 };
 
 void drawSegments(ui::Form1& form, Scribble& scribble, long count) {
     for (long i = 0; i < count; ++i) {
-        scribble.draw(form.worksheet());
+        scribble.draw(form);
         // A pupil's stroke is repainted after every pointer move; letting thousands of
         // segments pile up in one pending repaint would measure a region no pupil makes.
         if (i % 10 == 9) {
@@ -85,10 +91,11 @@ double median(std::vector<double> values) {
 }
 
 // Resident memory after 10 segments, after 100,000 and after 1,000,000. The first repaints of
-// a fresh window still bring pages of Qt's paint machinery in; from then on the ink must cost
-// nothing more however much is drawn. The allocator keeps some freed pages resident as the
-// heap churns; "held" figures are read after handing those back (malloc_trim), so they show
-// what the program itself keeps. Runs first, before other windows are made and dropped.
+// a fresh window still bring pages of Qt's paint machinery in; from then on the ink costs its
+// points only (held_bytes_per_segment), and nothing when nothing is drawn. The allocator keeps some
+// freed pages resident as the heap churns; "held" figures are read after handing those back
+// (malloc_trim), so they show what the program itself keeps. Runs first, before other windows are
+// made and dropped.
 void BM_ResidentMemory(benchmark::State& state) {
     long raw10 = 0, raw100k = 0, raw1M = 0, held10 = 0, held100k = 0, held1M = 0;
     const auto read = [](long& raw, long& held) {
@@ -105,12 +112,18 @@ void BM_ResidentMemory(benchmark::State& state) {
         read(raw100k, held100k);
         drawSegments(*form, scribble, 1'000'000 - 100'000);
         read(raw1M, held1M);
+        QApplication::processEvents();
+        long rawIdle = 0, heldIdle = 0;
+        read(rawIdle, heldIdle);
+        state.counters["held_growth_idle_KiB"] = static_cast<double>(heldIdle - held1M);
     }
     state.counters["rss_after_10_KiB"] = static_cast<double>(raw10);
     state.counters["rss_after_1M_KiB"] = static_cast<double>(raw1M);
     state.counters["growth_KiB"] = static_cast<double>(raw1M - raw10);
     state.counters["held_growth_KiB"] = static_cast<double>(held1M - held10);
     state.counters["held_growth_after_100k_KiB"] = static_cast<double>(held1M - held100k);
+    state.counters["held_bytes_per_segment"] =
+        static_cast<double>(held1M - held100k) * 1024 / (1'000'000 - 100'000);
 }
 BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -152,15 +165,28 @@ void BM_RepaintRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One segment drawn into the ink through the platform, in each of the pen's widths; the
-// partial repaints it asks for run every 1000 segments.
+// One segment of the pen, in each of its widths (the pen buttons' rows: 3, 6, 15 and 20 pixels):
+// the core's handlers, the segment drawn into the pictures; the partial repaints it asks for
+// run every 1000 segments.
 void BM_DrawSegment(benchmark::State& state) {
     auto form = windowWithPen();
-    form->gamen()->setDrawWidth(static_cast<int>(state.range(0)));
+    const struct {
+        int width;
+        std::size_t row;
+    } pens[] = {{3, 0}, {6, 4}, {15, 3}, {20, 7}};
+    for (const auto& pen : pens) {
+        if (pen.width == state.range(0)) {
+            form->session().clickOption(pen.row);
+        }
+    }
+    if (form->worksheet().ink.drawWidth() != state.range(0)) {
+        state.SkipWithError("no pen of that width");
+        return;
+    }
     Scribble scribble(3);
     long n = 0;
     for (auto _ : state) {
-        scribble.draw(form->worksheet());
+        scribble.draw(*form);
         if (++n % 1000 == 0) {
             QApplication::processEvents();
         }

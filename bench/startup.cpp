@@ -1,14 +1,19 @@
 // Start-up: the time from starting a process to the first painted frame of its window, and its
-// resident memory then, for the worksheet and for a minimal Qt window in the same run. Each
-// sample is a fresh process (this program started again with --child), so that loading the
-// libraries and fonts counts as it does for a pupil.
+// resident memory then, for the worksheet and for a minimal Qt window in the same run; and the
+// worksheet opening a kept worksheet of 100,000 segments of ink against opening with nothing
+// kept. Each sample is a fresh process (this program started again with --child), so that
+// loading the libraries and fonts counts as it does for a pupil. The worksheet keeps its work
+// in a state folder of the benchmark's own (XDG_STATE_HOME), as the program does in the user's.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -16,11 +21,14 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "support/qt_app.h"
 #include "ui/application.h"
 #include "ui/form1.h"
+#include "ui/work_keeper.h"
 
 extern char** environ;
 
@@ -71,7 +79,8 @@ int runChild(const std::string& which, int argc, char** argv) {
     std::unique_ptr<QWidget> window;
     if (which == "worksheet") {
         ui::prepareApplication(app);
-        window = std::make_unique<ui::Form1>();
+        window = std::make_unique<ui::Form1>(
+            std::make_unique<ui::WorkKeeper>(ui::WorkKeeper::programStateFolder()));
     } else {
         window = std::make_unique<QWidget>();
         window->resize(1351, 700);
@@ -86,7 +95,7 @@ struct Sample {
     double mib = 0;
 };
 
-Sample spawnChild(const char* which) {
+Sample spawnChild(const char* which, const std::string& stateHome) {
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) {
@@ -102,6 +111,7 @@ Sample spawnChild(const char* which) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     char* args[] = {self, childArg.data(), nullptr};
+    setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
     const double started = monotonicMs();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, self, &actions, nullptr, args, environ);
@@ -136,16 +146,18 @@ double medianOf(std::vector<double> v) {
 // them. So the ratio is taken within each pair, started back to back in turn, and the figure
 // is the median of those ratios.
 void BM_StartupToFirstFrame(benchmark::State& state) {
+    QTemporaryDir nothingKept;
+    const std::string empty = QFile::encodeName(nothingKept.path()).toStdString();
     std::vector<double> worksheetMs, minimalMs, ratios, worksheetMiB, minimalMiB;
     bool minimalFirst = true;
     for (auto _ : state) {
         Sample w, m;
         if (minimalFirst) {
-            m = spawnChild("minimal");
-            w = spawnChild("worksheet");
+            m = spawnChild("minimal", empty);
+            w = spawnChild("worksheet", empty);
         } else {
-            w = spawnChild("worksheet");
-            m = spawnChild("minimal");
+            w = spawnChild("worksheet", empty);
+            m = spawnChild("minimal", empty);
         }
         minimalFirst = !minimalFirst;
         worksheetMs.push_back(w.ms);
@@ -163,6 +175,62 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     state.counters["extra_MiB"] = wMiB - mMiB;  // target: at most 12
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// Keeps in `stateHome` the work of 100 strokes of 1,000 segments each, as the program would.
+bool keepMuchInk(const QString& stateHome) {
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome));
+    worksheet::testing::qtApp();
+    ui::Form1 form(std::make_unique<ui::WorkKeeper>(ui::WorkKeeper::programStateFolder()));
+    form.findChild<QAbstractButton*>(QStringLiteral("Command3"))->click();
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> x(0, 1094), y(0, 638), step(-6, 6);
+    constexpr int kLeft = 1;
+    for (int stroke = 0; stroke < 100; ++stroke) {
+        float px = x(random), py = y(random);
+        form.pointerEvent(ui::PointerEvent::down, kLeft, 0, px, py);
+        for (int i = 0; i < 1000; ++i) {
+            px = std::clamp(px + step(random), 0.0f, 1094.0f);
+            py = std::clamp(py + step(random), 0.0f, 638.0f);
+            form.pointerEvent(ui::PointerEvent::move, kLeft, 0, px, py);
+        }
+        form.pointerEvent(ui::PointerEvent::up, kLeft, 0, px, py);
+    }
+    form.workKeeper()->waitUntilWritten();
+    return form.worksheet().ink.segments() == 100'000;
+}
+
+// Opening the kept worksheet of 100,000 segments to its first frame, against opening with
+// nothing kept, in pairs started back to back in turn; the median of the differences.
+// Target: at most 50 ms more.
+void BM_OpenKeptWorkToFirstFrame(benchmark::State& state) {
+    QTemporaryDir nothingKept, muchKept;
+    const std::string empty = QFile::encodeName(nothingKept.path()).toStdString();
+    const std::string kept = QFile::encodeName(muchKept.path()).toStdString();
+    if (!keepMuchInk(muchKept.path())) {
+        state.SkipWithError("the work was not kept");
+        return;
+    }
+    std::vector<double> emptyMs, keptMs, extra;
+    bool emptyFirst = true;
+    for (auto _ : state) {
+        Sample e, k;
+        if (emptyFirst) {
+            e = spawnChild("worksheet", empty);
+            k = spawnChild("worksheet", kept);
+        } else {
+            k = spawnChild("worksheet", kept);
+            e = spawnChild("worksheet", empty);
+        }
+        emptyFirst = !emptyFirst;
+        emptyMs.push_back(e.ms);
+        keptMs.push_back(k.ms);
+        extra.push_back(k.ms - e.ms);
+    }
+    state.counters["nothing_kept_ms"] = medianOf(emptyMs);
+    state.counters["kept_100k_ms"] = medianOf(keptMs);
+    state.counters["extra_ms"] = medianOf(extra);  // target: at most 50
+}
+BENCHMARK(BM_OpenKeptWorkToFirstFrame)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

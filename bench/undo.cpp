@@ -1,5 +1,5 @@
-// Undo and redo: what recording the pupil's actions costs on the pointer-move path, how long
-// one undo and one redo take, and how much memory the history holds after many actions.
+// Undo and redo: what a pointer move costs with the pupil's actions recorded, how long one undo
+// and one redo take, and how much memory the history holds after many actions.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -43,34 +43,16 @@ std::unique_ptr<ui::Form1> shownWindow() {
     return form;
 }
 
-// The surface's events to the core, through the history as the window sends them or straight
-// to the core's handlers with no record of the ink, as the window would be without a history.
-void sendThroughHistory(ui::Form1& form, bool through) {
-    ws::Worksheet& w = form.worksheet();
-    ws::History& history = form.history();
-    ui::GamenSurface* gamen = form.gamen();
-    gamen->setInkRecording(through);
-    gamen->setPointerHandler(
-        [&form, &w, &history, gamen, through](ui::GamenSurface::PointerEvent kind, int buttons,
-                                              int shift, float x, float y) {
-            switch (kind) {
-                case ui::GamenSurface::PointerEvent::down:
-                    through ? history.gamenMouseDown(buttons, shift, x, y)
-                            : ws::gamenMouseDown(w, buttons, shift, x, y);
-                    form.refresh();
-                    break;
-                case ui::GamenSurface::PointerEvent::move:
-                    through ? history.gamenMouseMove(buttons, shift, x, y)
-                            : ws::gamenMouseMove(w, buttons, shift, x, y);
-                    gamen->sceneChanged();
-                    break;
-                case ui::GamenSurface::PointerEvent::up:
-                    through ? history.gamenMouseUp(buttons, shift, x, y)
-                            : ws::gamenMouseUp(w, buttons, shift, x, y);
-                    form.refresh();
-                    break;
-            }
-        });
+// The surface's events as the window sends them, straight to the window's handling, in design
+// pixels.
+void down(ui::Form1& form, int button, float x, float y) {
+    form.pointerEvent(ui::PointerEvent::down, button, 0, x, y);
+}
+void move(ui::Form1& form, int buttons, float x, float y) {
+    form.pointerEvent(ui::PointerEvent::move, buttons, 0, x, y);
+}
+void up(ui::Form1& form, int button, float x, float y) {
+    form.pointerEvent(ui::PointerEvent::up, button, 0, x, y);
 }
 
 double median(std::vector<double> values) {
@@ -96,44 +78,32 @@ struct RoundTime {
     double release_us = 0;
 };
 
-// Rounds with and without the history, each window taking both parts in turn so that neither
-// a difference between the two windows nor a load from elsewhere on the machine falls on one
-// side; the medians of the rounds and their ratio, per move.
+// Rounds of moves in one window; the medians of the rounds, per move, and of the releases.
 template <typename Prepare, typename Round>
-void recordingRatio(benchmark::State& state, Prepare prepare, Round round) {
+void timeRounds(benchmark::State& state, Prepare prepare, Round round) {
     constexpr int kRounds = 60;
     constexpr int kMovesPerRound = 200;
-    double with = 0, without = 0, releaseWith = 0, releaseWithout = 0;
+    double perMove = 0, release = 0;
     for (auto _ : state) {
-        Mover movers[2] = {Mover(shownWindow()), Mover(shownWindow())};
-        prepare(movers[0]);
-        prepare(movers[1]);
-        std::vector<double> withRounds, withoutRounds, withReleases, withoutReleases;
+        Mover mover(shownWindow());
+        prepare(mover);
+        std::vector<double> moves, releases;
         for (int r = 0; r < kRounds; ++r) {
-            for (int i = 0; i < 2; ++i) {
-                const bool recorded = (r + i) % 2 == 0;
-                sendThroughHistory(*movers[i].form, recorded);
-                const RoundTime t = round(movers[i], kMovesPerRound);
-                (recorded ? withRounds : withoutRounds).push_back(t.moves_us / kMovesPerRound);
-                (recorded ? withReleases : withoutReleases).push_back(t.release_us);
-            }
+            const RoundTime t = round(mover, kMovesPerRound);
+            moves.push_back(t.moves_us / kMovesPerRound);
+            releases.push_back(t.release_us);
         }
-        with = median(withRounds);
-        without = median(withoutRounds);
-        releaseWith = median(withReleases);
-        releaseWithout = median(withoutReleases);
+        perMove = median(moves);
+        release = median(releases);
     }
-    state.counters["with_us"] = with;
-    state.counters["without_us"] = without;
-    state.counters["ratio"] = with / without;
-    state.counters["release_with_us"] = releaseWith;
-    state.counters["release_without_us"] = releaseWithout;
+    state.counters["move_us"] = perMove;
+    state.counters["release_us"] = release;
 }
 
 // Dragging A of the finished figure up and down right of the circle, one move and its repaint
 // at a time: the pointer move through the window in stage 12.
-void BM_MoveAInStage12Ratio(benchmark::State& state) {
-    recordingRatio(
+void BM_MoveAInStage12(benchmark::State& state) {
+    timeRounds(
         state,
         [&state](Mover& m) {
             holdA(*m.form, m.pointer);
@@ -152,13 +122,12 @@ void BM_MoveAInStage12Ratio(benchmark::State& state) {
             return RoundTime{microsecondsSince(start), 0};
         });
 }
-BENCHMARK(BM_MoveAInStage12Ratio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveAInStage12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Pen segments: a whole stroke a round, each move with its segment and repaint, timed apart
-// from the release, where the recorded side closes the stroke's record. Each stroke starts
-// elsewhere, so the recorded side notes new tiles as touched.
-void BM_PenSegmentRatio(benchmark::State& state) {
-    recordingRatio(
+// from the release, where the history closes the action and the work is handed to be kept.
+void BM_PenSegment(benchmark::State& state) {
+    timeRounds(
         state,
         [](Mover& m) {
             click(*m.form, "Command3");
@@ -182,7 +151,7 @@ void BM_PenSegmentRatio(benchmark::State& state) {
             return t;
         });
 }
-BENCHMARK(BM_PenSegmentRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PenSegment)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double millisecondsOf(const std::function<void()>& work) {
     const auto start = Clock::now();
@@ -212,46 +181,43 @@ void timeUndoRedo(benchmark::State& state, ui::Form1& form) {
                                             *std::max_element(redos.begin(), redos.end()));
 }
 
-// A stroke of 1,000 segments wandering over the surface, undone and redone.
+// Strokes of 1,000 segments wandering over the surface from (x, y), one held press each.
+void scribble(ui::Form1& form, std::mt19937& random, int strokes) {
+    std::uniform_real_distribution<float> x(0, 1094), y(0, 638), step(-6, 6);
+    for (int stroke = 0; stroke < strokes; ++stroke) {
+        float px = x(random), py = y(random);
+        down(form, ws::kLeftButton, px, py);
+        for (int i = 0; i < 1000; ++i) {
+            px = std::clamp(px + step(random), 0.0f, 1094.0f);
+            py = std::clamp(py + step(random), 0.0f, 638.0f);
+            move(form, ws::kLeftButton, px, py);
+        }
+        up(form, ws::kLeftButton, px, py);
+    }
+    QApplication::processEvents();
+}
+
+// A stroke of 1,000 segments wandering over the surface, undone and redone, after
+// state.range(0) segments of ink drawn before it.
 void BM_UndoRedoStroke(benchmark::State& state) {
     auto form = shownWindow();
     click(*form, "Command3");
     click(*form, "Option1_4");
-    Pointer pointer(form->gamen());
     std::mt19937 random(5);
-    std::uniform_real_distribution<double> step(-12, 12);
-    QPointF at(500, 300);
-    pointer.press(at);
-    for (int i = 0; i < 1000; ++i) {
-        at = QPointF(std::clamp(at.x() + step(random), 0.0, 1094.0),
-                     std::clamp(at.y() + step(random), 0.0, 638.0));
-        pointer.moveTo(at);
-    }
-    pointer.release(at);
-    QApplication::processEvents();
+    scribble(*form, random, static_cast<int>(state.range(0) / 1000));
+    scribble(*form, random, 1);
     timeUndoRedo(state, *form);
+    state.counters["segments_before"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_UndoRedoStroke)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoStroke)->Arg(0)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // "初期画面" after 100,000 segments of ink all over the surface, undone and redone.
 void BM_UndoRedoResetAfterMuchInk(benchmark::State& state) {
     auto form = shownWindow();
     click(*form, "Command3");
     click(*form, "Option1_4");
-    ws::History& history = form->history();
     std::mt19937 random(6);
-    std::uniform_real_distribution<float> x(0, 1094), y(0, 638), step(-6, 6);
-    for (int stroke = 0; stroke < 100; ++stroke) {
-        float px = x(random), py = y(random);
-        history.gamenMouseDown(ws::kLeftButton, 0, px, py);
-        for (int i = 0; i < 1000; ++i) {
-            px = std::clamp(px + step(random), 0.0f, 1094.0f);
-            py = std::clamp(py + step(random), 0.0f, 638.0f);
-            history.gamenMouseMove(ws::kLeftButton, 0, px, py);
-        }
-        history.gamenMouseUp(ws::kLeftButton, 0, px, py);
-    }
-    QApplication::processEvents();
+    scribble(*form, random, 100);
     click(*form, "Command1");
     QApplication::processEvents();
     timeUndoRedo(state, *form);
@@ -270,7 +236,8 @@ void BM_ResidentMemoryAfterManyActions(benchmark::State& state) {
         auto form = shownWindow();
         click(*form, "Command3");
         click(*form, "Option1_7");  // the thick eraser first, then pens of each colour
-        ws::History& history = form->history();
+        const ws::History& history = form->history();
+        ui::Form1& f = *form;
         std::mt19937 random(7);
         std::uniform_real_distribution<float> x(0, 1094), y(0, 638);
         const char* pens[] = {"Option1_4", "Option1_5", "Option1_6"};
@@ -279,8 +246,8 @@ void BM_ResidentMemoryAfterManyActions(benchmark::State& state) {
         before = residentKiB();
         for (int action = 0; action < 10'000; ++action) {
             if (action % 25 == 24) {
-                history.gamenMouseDown(ws::kRightButton, 0, 10, 10);
-                history.gamenMouseUp(ws::kRightButton, 0, 10, 10);
+                down(f, ws::kRightButton, 10, 10);
+                up(f, ws::kRightButton, 10, 10);
                 continue;
             }
             if (action % 25 == 0) {
@@ -289,15 +256,15 @@ void BM_ResidentMemoryAfterManyActions(benchmark::State& state) {
             }
             // Four legs between points anywhere on the surface: a stroke over much of it.
             float px = x(random), py = y(random);
-            history.gamenMouseDown(ws::kLeftButton, 0, px, py);
+            down(f, ws::kLeftButton, px, py);
             for (int leg = 0; leg < 4; ++leg) {
                 const float dx = (x(random) - px) / 40, dy = (y(random) - py) / 40;
                 for (int i = 0; i < 40; ++i) {
                     px += dx, py += dy;
-                    history.gamenMouseMove(ws::kLeftButton, 0, px, py);
+                    move(f, ws::kLeftButton, px, py);
                 }
             }
-            history.gamenMouseUp(ws::kLeftButton, 0, px, py);
+            up(f, ws::kLeftButton, px, py);
             if (action % 100 == 99) {
                 QApplication::processEvents();
             }

@@ -96,6 +96,9 @@ Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
             Qt::QueuedConnection);
     }
     gamen_ = new GamenSurface(session_.worksheet().scene, session_.worksheet().ink, this);
+    if (keeper_ && session_.opened() == ws::Session::Opened::restored) {
+        gamen_->adoptInkPicture(keeper_->keptPicture());
+    }
     platform_.attachSurface(*gamen_);
     keys_ = new SurfaceKeys(*gamen_, session_, [this] { refresh(); });
 
@@ -322,6 +325,10 @@ void Form1::refresh() {
 
     gamen_->sceneChanged();
     keys_->refresh();
+    // The picture of the ink just kept goes beside it: the next start shows it at once.
+    if (platform_.takeWorkHandedOver() && keeper_) {
+        keeper_->keepPicture(gamen_->inkImage());
+    }
 }
 
 }  // namespace ui

@@ -16,6 +16,11 @@ namespace ws = worksheet;
 
 // Areas to repaint are worked out within this frame around the surface: P, and with it its
 // label and its lines, may be dragged any distance away, beyond what integer pixels hold.
+// The most ink that is drawn anew from its strokes once the window's size has settled: a few
+// frames' work, once.
+constexpr std::size_t kMostSegmentsDrawnAfterResize = 4000;
+constexpr int kSizeSettlesMs = 150;
+
 const QRectF kPaintBounds(-64, -64, ws::kSurfaceWidth + 128, ws::kSurfaceHeight + 128);
 
 // Room around a stroke for its width and for antialiasing.
@@ -116,6 +121,9 @@ GamenSurface::GamenSurface(const ws::Scene& scene, const ws::Ink& ink, QWidget* 
     setAccessibleName(QStringLiteral("作図画面"));
     setAccessibleDescription(
         QStringLiteral("円と、点Ｐ・Ａ・Ｂ・Ｃ・Ｄを結ぶ図形、メモと直線を描く白い画面"));
+    crispInk_.setSingleShot(true);
+    crispInk_.setInterval(kSizeSettlesMs);
+    connect(&crispInk_, &QTimer::timeout, this, &GamenSurface::drawShownInkAnew);
 }
 
 QRect GamenSurface::toShown(const QRect& designArea) const {
@@ -130,13 +138,28 @@ void GamenSurface::setScale(double scale) {
         // The design's picture is the shown one again; ink drawn meanwhile is in it too.
         shownInk_.reset();
     } else {
-        // From the finer of the pictures there are: strokes drawn at a large scale keep their
-        // detail when the window is made a little smaller.
+        // At once, resampled from the finer of the pictures there are, as quick as a frame
+        // whatever the ink: strokes drawn at a large scale keep their detail when the window is
+        // made a little smaller. Once the size has settled, a little ink is drawn anew from its
+        // strokes, crisp as if drawn at this scale.
         const InkRaster& source = shownInk_ && shownInk_->scale() > 1 ? *shownInk_ : designInk_;
         shownInk_ = std::make_unique<InkRaster>(source, scale);
+        if (ink_.segments() <= kMostSegmentsDrawnAfterResize) {
+            crispInk_.start();
+        }
     }
     scale_ = scale;
     ring_ = QImage();
+    update();
+}
+
+void GamenSurface::drawShownInkAnew() {
+    if (!shownInk_) {
+        return;
+    }
+    auto shown = std::make_unique<InkRaster>(scale_, devicePixelRatioF());
+    shown->update(ink_);
+    shownInk_ = std::move(shown);
     update();
 }
 

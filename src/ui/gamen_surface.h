@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -45,7 +46,14 @@ class GamenSurface : public QWidget {
     // The picture the screen shows, at inkScale() design pixels to a shown pixel.
     QImage shownInkImage() { return shownInk_ ? shownInk_->picture() : designInk_.picture(); }
     double inkScale() const { return shownInk_ ? shownInk_->scale() : 1.0; }
+    // Whether the ink is shown as drawn at the shown scale, not resampled for a while after a
+    // change of the window's size.
+    bool inkSettled() const { return !crispInk_.isActive(); }
     QImage backgroundImage() const { return designInk_.background(); }  // what a clear brings back
+
+    // The picture of the worksheet's ink as it stands at the design's resolution, drawn before
+    // (kept with the worksheet's record): taken instead of drawing every stroke again.
+    void adoptInkPicture(const QImage& picture) { designInk_.adopt(picture, ink_); }
 
     // Keeps the pictures of the ink as it stands, for an undo that may bring it back: before a
     // press that may begin a stroke.
@@ -83,6 +91,7 @@ class GamenSurface : public QWidget {
     double paintScale() const { return printing_ ? 1.0 : scale_; }
     QRect toShown(const QRect& designArea) const;
     void inkChanged();
+    void drawShownInkAnew();
     void drawInk(QPainter& p, const QRegion& exposed);
     void drawCircle(QPainter& p, const QRegion& exposed);
 
@@ -93,6 +102,7 @@ class GamenSurface : public QWidget {
     const worksheet::Ink& ink_;
     InkRaster designInk_;
     std::unique_ptr<InkRaster> shownInk_;  // none while the scale is 1
+    QTimer crispInk_;                      // draws the shown ink anew once the size settles
     QImage ring_;  // the circle's outline at the shown size, drawn once for ringBounds_
     QRectF ringBounds_;
     double ringScale_ = 0;

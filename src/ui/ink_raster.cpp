@@ -1,6 +1,7 @@
 #include "ink_raster.h"
 
 #include <cmath>
+#include <optional>
 
 #include "worksheet/scene.h"
 
@@ -12,10 +13,20 @@ namespace ws = worksheet;
 
 constexpr QRect kDesignSurface(0, 0, ws::kSurfaceWidth, ws::kSurfaceHeight);
 
-// Pictures kept for undo: a few states, and never more than this many bytes of them, whatever
+// Pictures kept for undo: some states, and never more than this many bytes of them, whatever
 // the window's size (a large window on a dense screen makes pictures of tens of megabytes).
-constexpr std::size_t kMostKept = 4;
+constexpr std::size_t kMostPressed = 16;
+constexpr std::size_t kMostLeftBehind = 2;
 constexpr qsizetype kMostKeptBytes = 64 * 1024 * 1024;
+
+template <typename Kept>
+qsizetype bytesOf(const std::deque<Kept>& kept) {
+    qsizetype sum = 0;
+    for (const auto& k : kept) {
+        sum += k.picture.sizeInBytes();
+    }
+    return sum;
+}
 
 // Room around a segment for the pen's width and for antialiasing.
 QRect segmentArea(ws::InkPoint from, ws::InkPoint to, int width) {
@@ -115,40 +126,91 @@ void InkRaster::drawStrokesOnto(QImage& target, const ws::Ink& ink, bool backgro
     }
 }
 
-void InkRaster::keepCurrent() {
+void InkRaster::remember() {
     if (currentKept_) {
         return;
     }
     finish();
-    kept_.push_front(Kept{mark_, picture_});
+    pressed_.push_front(Kept{mark_, picture_, ++presses_});
     currentKept_ = true;
-    qsizetype bytes = 0;
-    std::size_t n = 0;
-    while (n < kept_.size() && n < kMostKept &&
-           (n == 0 || bytes + kept_[n].picture.sizeInBytes() <= kMostKeptBytes)) {
-        bytes += kept_[n].picture.sizeInBytes();
-        ++n;
-    }
-    kept_.resize(n);
+    thinOutPressed();
 }
 
-void InkRaster::remember() {
-    keepCurrent();
+void InkRaster::thinOutPressed() {
+    while (pressed_.size() > 1 && (pressed_.size() > kMostPressed ||
+                                   bytesOf(pressed_) + bytesOf(leftBehind_) > kMostKeptBytes)) {
+        if (pressed_.size() == 2) {
+            pressed_.pop_back();
+            continue;
+        }
+        // The state whose neighbours lie closest together goes, so that what stays spreads
+        // back over the presses; the newest and the oldest stay.
+        std::size_t drop = 1;
+        std::uint64_t smallestGap = UINT64_MAX;
+        for (std::size_t i = 1; i + 1 < pressed_.size(); ++i) {
+            const std::uint64_t gap = pressed_[i - 1].press - pressed_[i + 1].press;
+            if (gap < smallestGap) {
+                smallestGap = gap;
+                drop = i;
+            }
+        }
+        pressed_.erase(pressed_.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
+}
+
+bool InkRaster::drawnOnFromKept(const ws::Ink& ink) {
+    const auto drawnOn = [&](const Kept& k) {
+        QImage picture = k.picture;
+        std::optional<QPainter> p;
+        const bool grew = ink.forEachSegmentSince(
+            k.mark, [&](ws::InkPoint from, ws::InkPoint to, ws::Rgb colour, int width) {
+                if (!p) {
+                    p.emplace(&picture);
+                    p->setRenderHint(QPainter::Antialiasing);
+                    p->scale(scale_, scale_);
+                }
+                drawSegment(*p, from, to, colour, width);
+            });
+        if (grew) {
+            p.reset();
+            picture_ = std::move(picture);
+        }
+        return grew;
+    };
+    // The newest older state draws the fewest strokes; a newer one is given up at once.
+    for (const std::deque<Kept>* kept : {&leftBehind_, &pressed_}) {
+        for (const Kept& k : *kept) {
+            if (drawnOn(k)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void InkRaster::redraw(const ws::Ink& ink) {
-    keepCurrent();
-    for (auto k = kept_.begin(); k != kept_.end(); ++k) {
-        if (k->mark.sameAs(ink)) {
-            picture_ = k->picture;
-            mark_ = k->mark;
-            // Now the current picture: kept already, and first in line to stay.
-            Kept found = std::move(*k);
-            kept_.erase(k);
-            kept_.push_front(std::move(found));
-            currentKept_ = true;
-            return;
+    if (!currentKept_) {
+        finish();
+        leftBehind_.push_front(Kept{mark_, picture_, presses_});
+        if (leftBehind_.size() > kMostLeftBehind) {
+            leftBehind_.pop_back();
         }
+        thinOutPressed();
+    }
+    for (const std::deque<Kept>* kept : {&leftBehind_, &pressed_}) {
+        for (const Kept& k : *kept) {
+            if (k.mark.sameAs(ink)) {
+                picture_ = k.picture;
+                mark_ = k.mark;
+                currentKept_ = true;
+                return;
+            }
+        }
+    }
+    if (drawnOnFromKept(ink)) {
+        mark_ = ink.mark();
+        currentKept_ = false;
+        return;
     }
     if (!backgroundMark_.sameBackgroundAs(ink)) {
         background_ = blank();
@@ -159,6 +221,18 @@ void InkRaster::redraw(const ws::Ink& ink) {
     drawStrokesOnto(picture_, ink, false);
     mark_ = ink.mark();
     currentKept_ = false;
+}
+
+bool InkRaster::adopt(const QImage& picture, const ws::Ink& ink) {
+    if (picture.size() != picture_.size() || picture.format() != picture_.format() ||
+        picture.devicePixelRatio() != dpr_) {
+        return false;
+    }
+    finish();
+    picture_ = picture;
+    mark_ = ink.mark();
+    currentKept_ = false;
+    return true;
 }
 
 QRegion InkRaster::update(const ws::Ink& ink) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <cstdint>
 #include <deque>
 
 #include "worksheet/ink.h"
@@ -16,7 +17,10 @@ namespace ui {
 //
 // The pictures it keeps for undo are those of states that undo and redo are likely to bring
 // back: the state before each press (undo of a stroke) and each state that a change other
-// than drawing left behind (undo of a clear or of "初期画面", redo of an undone stroke).
+// than drawing left behind (undo of a clear or of "初期画面", redo of an undone stroke). When
+// too many are kept, those that leave the smallest gap between their neighbours go, so that
+// the kept states spread back over the history: an undo far back starts from the nearest
+// older one and draws only the strokes after it.
 class InkRaster {
   public:
     // `scale`: pixels of the picture per design pixel, before the screen's pixel ratio `dpr`.
@@ -32,6 +36,9 @@ class InkRaster {
     QRegion update(const worksheet::Ink& ink);
     // Keeps the picture as it stands, so that coming back to this state costs a copy.
     void remember();
+    // Takes `picture` as the picture of the ink as it stands: one drawn of that very ink
+    // before (a kept worksheet's). False, changing nothing, when its size is not this raster's.
+    bool adopt(const QImage& picture, const worksheet::Ink& ink);
 
     // The picture as it stands, the painter left open for the next segment: for drawing onto
     // the screen at once.
@@ -44,6 +51,7 @@ class InkRaster {
     struct Kept {
         worksheet::Ink::Mark mark;
         QImage picture;
+        std::uint64_t press = 0;  // which press it was kept at
     };
 
     QImage blank() const;
@@ -52,8 +60,9 @@ class InkRaster {
     void drawSegment(QPainter& p, worksheet::InkPoint from, worksheet::InkPoint to,
                      worksheet::Rgb colour, int width);
     void drawStrokesOnto(QImage& target, const worksheet::Ink& ink, bool background);
-    // Keeps the current picture among the states undo may bring back.
-    void keepCurrent();
+    void thinOutPressed();
+    // The ink drawn on from a kept state it grew from; false when none is near enough.
+    bool drawnOnFromKept(const worksheet::Ink& ink);
     void redraw(const worksheet::Ink& ink);
 
     double scale_ = 1;
@@ -62,9 +71,11 @@ class InkRaster {
     worksheet::Ink::Mark mark_;  // what the picture shows; a blank ink at first
     QImage background_;          // the background strokes alone
     worksheet::Ink::Mark backgroundMark_;
-    std::deque<Kept> kept_;  // newest first
-    bool currentKept_ = false;
-    QPainter painter_;  // open on picture_ while segments are drawn
+    std::deque<Kept> pressed_;     // states before presses, newest first
+    std::deque<Kept> leftBehind_;  // states that a redraw replaced, newest first
+    std::uint64_t presses_ = 0;
+    bool currentKept_ = false;  // the picture is one of those kept
+    QPainter painter_;          // open on picture_ while segments are drawn
 };
 
 }  // namespace ui

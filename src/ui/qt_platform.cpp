@@ -106,6 +106,7 @@ void QtPlatform::endProgram() {
 void QtPlatform::keepWork(std::vector<std::uint8_t> record) {
     if (keeper_ != nullptr) {
         keeper_->keep(std::move(record));
+        workHandedOver_ = true;
     }
 }
 

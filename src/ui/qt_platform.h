@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <utility>
 
 #include "ui/print_jobs.h"
 #include "worksheet/platform.h"
@@ -22,6 +23,8 @@ class QtPlatform : public worksheet::Platform {
     void attachSurface(GamenSurface& surface) { surface_ = &surface; }
     // Where the work is kept; none (tests, the picture program) keeps nothing.
     void keepWorkWith(WorkKeeper* keeper) { keeper_ = keeper; }
+    // Whether work was handed to be kept since the last call.
+    bool takeWorkHandedOver() { return std::exchange(workHandedOver_, false); }
 
     PrintJobs& printJobs() { return printJobs_; }
 
@@ -46,6 +49,7 @@ class QtPlatform : public worksheet::Platform {
     Form1& window_;
     GamenSurface* surface_ = nullptr;
     WorkKeeper* keeper_ = nullptr;
+    bool workHandedOver_ = false;
     PrintJobs printJobs_;
     QByteArray page_;  // the page made last, for the printer and the PDF file alike
 };

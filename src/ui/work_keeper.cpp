@@ -24,6 +24,44 @@ QString recordName(int slot) {
     return slot == 0 ? QStringLiteral("work.kept") : QStringLiteral("work-%1.kept").arg(slot + 1);
 }
 
+// Ties a picture to the very bytes of its record (FNV-1a).
+std::uint64_t keyOf(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (std::size_t i = 0; i < size; ++i) {
+        h = (h ^ data[i]) * 1099511628211ULL;
+    }
+    return h;
+}
+
+QString picturePathOf(const QString& record) {
+    return record + QStringLiteral(".picture");
+}
+
+// The picture file: the key of its record, the picture's size and pixel ratio, its pixels.
+struct PictureHeader {
+    std::uint64_t key = 0;
+    std::int32_t width = 0, height = 0;
+    double devicePixelRatio = 1;
+};
+
+QImage readPicture(const QString& path, std::uint64_t key) {
+    QFile file(path);
+    PictureHeader h;
+    if (!file.open(QIODevice::ReadOnly) ||
+        file.read(reinterpret_cast<char*>(&h), sizeof h) != sizeof h || h.key != key ||
+        h.width <= 0 || h.height <= 0 || h.width > 16384 || h.height > 16384) {
+        return {};
+    }
+    QImage picture(h.width, h.height, QImage::Format_RGB32);
+    const qint64 bytes = picture.sizeInBytes();
+    if (file.size() != static_cast<qint64>(sizeof h) + bytes ||
+        file.read(reinterpret_cast<char*>(picture.bits()), bytes) != bytes) {
+        return {};
+    }
+    picture.setDevicePixelRatio(h.devicePixelRatio);
+    return picture;
+}
+
 QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
@@ -118,13 +156,13 @@ void WorkKeeper::takeSlot(const QString& folder) {
             ::close(fd);
         }
     }
-    if (!recordPath_.isEmpty()) {
-        kept_ = readRecord(recordPath_);
-        return;
-    }
     // A folder that cannot be written (or every slot taken): nothing will be kept, but work
     // left in the first slot still opens.
-    kept_ = readRecord(dir.filePath(recordName(0)));
+    const QString record = !recordPath_.isEmpty() ? recordPath_ : dir.filePath(recordName(0));
+    kept_ = readRecord(record);
+    if (!kept_.empty()) {
+        keptPicture_ = readPicture(picturePathOf(record), keyOf(kept_.data(), kept_.size()));
+    }
 }
 
 WorkKeeper::~WorkKeeper() {
@@ -163,6 +201,20 @@ void WorkKeeper::keep(std::vector<std::uint8_t> record) {
             dropped = std::move(*waiting_);
         }
         waiting_ = std::move(record);
+        ++handedOver_;
+        waitingPicture_.reset();
+    }
+    wake_.notify_one();
+}
+
+void WorkKeeper::keepPicture(QImage picture) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (forgotten_ || forgetWaits_ || handedOver_ == 0) {
+            return;
+        }
+        waitingPicture_ = std::move(picture);
+        waitingPictureOf_ = handedOver_;
     }
     wake_.notify_one();
 }
@@ -171,6 +223,7 @@ void WorkKeeper::forget() {
     {
         const std::lock_guard lock(mutex_);
         waiting_.reset();
+        waitingPicture_.reset();
         forgetWaits_ = true;
     }
     wake_.notify_one();
@@ -178,13 +231,15 @@ void WorkKeeper::forget() {
 
 void WorkKeeper::waitUntilWritten() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return !waiting_ && !forgetWaits_ && !writing_; });
+    idle_.wait(lock,
+               [this] { return !waiting_ && !waitingPicture_ && !forgetWaits_ && !writing_; });
 }
 
 void WorkKeeper::writeLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return waiting_ || forgetWaits_ || stopping_; });
+        wake_.wait(lock,
+                   [this] { return waiting_ || waitingPicture_ || forgetWaits_ || stopping_; });
         if (forgetWaits_) {
             forgetWaits_ = false;
             forgotten_ = true;
@@ -196,15 +251,33 @@ void WorkKeeper::writeLoop() {
         } else if (waiting_) {
             std::vector<std::uint8_t> record = std::move(*waiting_);
             waiting_.reset();
+            const std::uint64_t which = handedOver_;
             writing_ = true;
             lock.unlock();
             const bool written = writeRecord(record);
+            const std::uint64_t key = keyOf(record.data(), record.size());
             record = {};
             lock.lock();
             writing_ = false;
-            if (!written && !toldFailure_) {
+            if (written) {
+                writtenRecord_ = which;
+                writtenRecordKey_ = key;
+            } else if (!toldFailure_) {
                 toldFailure_ = true;
                 emit keepingFailed();
+            }
+        } else if (waitingPicture_) {
+            QImage picture = std::move(*waitingPicture_);
+            waitingPicture_.reset();
+            // Only the picture of the record on the disk; one of a newer record waits for it.
+            if (waitingPictureOf_ == writtenRecord_) {
+                const std::uint64_t key = writtenRecordKey_;
+                writing_ = true;
+                lock.unlock();
+                writePicture(picture, key);
+                picture = QImage();
+                lock.lock();
+                writing_ = false;
             }
         }
         idle_.notify_all();
@@ -241,13 +314,40 @@ bool WorkKeeper::writeRecord(const std::vector<std::uint8_t>& record) {
     return true;
 }
 
+void WorkKeeper::writePicture(const QImage& picture, std::uint64_t recordKey) {
+    if (recordPath_.isEmpty() || picture.format() != QImage::Format_RGB32) {
+        return;
+    }
+    // Not flushed to the disk: a picture lost or torn by a power cut is drawn anew.
+    const QByteArray target = native(picturePathOf(recordPath_));
+    const QByteArray temporary = target + ".new";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    PictureHeader h;
+    h.key = recordKey;
+    h.width = picture.width();
+    h.height = picture.height();
+    h.devicePixelRatio = picture.devicePixelRatio();
+    const bool written =
+        writeAll(fd, reinterpret_cast<const std::uint8_t*>(&h), sizeof h) &&
+        writeAll(fd, picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
+    }
+}
+
 void WorkKeeper::removeRecord() {
     if (recordPath_.isEmpty()) {
         return;
     }
     const QByteArray target = native(recordPath_);
-    ::unlink((target + ".new").constData());
-    ::unlink(target.constData());
+    for (const QByteArray& path :
+         {target + ".new", target, target + ".picture", target + ".picture.new"}) {
+        ::unlink(path.constData());
+    }
 }
 
 }  // namespace ui

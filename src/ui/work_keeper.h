@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <condition_variable>
@@ -45,6 +46,12 @@ class WorkKeeper : public QObject {
 
     // Hands the record to the writer and returns at once.
     void keep(std::vector<std::uint8_t> record);
+    // The picture of the ink of the record handed last, kept beside it as a cache: the next
+    // start shows it at once instead of drawing every stroke again. Written only for that
+    // record, and read only with it.
+    void keepPicture(QImage picture);
+    // The picture kept with the record found, or none.
+    QImage keptPicture() const { return keptPicture_; }
     // Ends the work for good: whatever waits is dropped, and the record is removed once the
     // writer has stopped writing it. Nothing is kept after it.
     void forget();
@@ -63,16 +70,23 @@ class WorkKeeper : public QObject {
     void takeSlot(const QString& folder);
     void writeLoop();
     bool writeRecord(const std::vector<std::uint8_t>& record);
+    void writePicture(const QImage& picture, std::uint64_t recordKey);
     void removeRecord();
 
     QString recordPath_;  // empty when no slot could be had
     int lockFd_ = -1;
     std::vector<std::uint8_t> kept_;
+    QImage keptPicture_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<std::vector<std::uint8_t>> waiting_;
+    std::uint64_t handedOver_ = 0;  // records handed to the writer so far
+    std::optional<QImage> waitingPicture_;
+    std::uint64_t waitingPictureOf_ = 0;  // the record that picture belongs to
+    std::uint64_t writtenRecord_ = 0;     // the last record written whole
+    std::uint64_t writtenRecordKey_ = 0;  // and its key
     bool writing_ = false;
     bool forgetWaits_ = false;
     bool forgotten_ = false;

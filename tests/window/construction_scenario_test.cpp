@@ -21,7 +21,6 @@ constexpr double kTwoDecimals = 0.005;
 
 class ConstructionScenario : public worksheet::testing::ShownWindow {
   protected:
-    ws::Worksheet& sheet() { return form->worksheet(); }
     const ws::WorksheetState& st() { return form->worksheet().state; }
     const ws::Scene& scene() { return form->worksheet().scene; }
 

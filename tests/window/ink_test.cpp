@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <ostream>
 #include <vector>
 
+#include "layout/form1_layout.h"
 #include "support/shown_window.h"
 #include "ui/form1.h"
-#include "layout/form1_layout.h"
 #include "ui/gamen_surface.h"
 
 // Colours read as r,g,b in failure messages.
@@ -49,6 +51,25 @@ class Ink : public worksheet::testing::ShownWindow {
     QImage window() const { return form->grab().toImage(); }
     static QColor onSurface(const QImage& window, QPoint p) {
         return window.pixelColor(p + kSurfaceOrigin);
+    }
+
+    // The page under a name, as Ctrl+S makes it, its PDF not saved: the ink so far becomes the
+    // background.
+    void keepInkAsBackground() {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* name = qobject_cast<QInputDialog*>(modal)) {
+                name->setTextValue(QStringLiteral("花子"));
+                name->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();  // the file's place
+            }
+        });
+        answer.start(10);
+        form->session().savePdfWithName();
+        form->refresh();
+        ASSERT_EQ(form->worksheet().scene.Label7.caption, "名前：花子");
     }
 
     // What the screen shows after the pending partial repaints, without drawing anything anew.
@@ -151,10 +172,14 @@ TEST_F(Ink, AThickStrokeWithASharpTurnLeavesNoGap) {
     }
 }
 
-TEST_F(Ink, TheEraserRemovesInkButNotTheCircleOrAFigureLine) {
-    worksheet::Worksheet& ws = form->worksheet();
-    ws.scene.Line1[0] = {600, 100, 600, 600, worksheet::kBlack, true};
-    form->refresh();
+TEST_F(Ink, TheEraserRemovesInkButNotTheCircleOrALine) {
+    // A black straight line down across the path of the strokes.
+    click("Command5");
+    click("Option2_3");
+    press({600, 100});
+    moveTo({600, 350});
+    moveTo({600, 600});
+    release({600, 600});
 
     click("Command3");
     const std::vector<QPointF> path = {{550, 325}, {850, 325}};  // across the line and the circle
@@ -182,12 +207,22 @@ TEST_F(Ink, TheEraserRemovesInkButNotTheCircleOrAFigureLine) {
 }
 
 TEST_F(Ink, ARightPressClearsTheInkAndLeavesLinesFigureAndLabels) {
-    worksheet::Worksheet& ws = form->worksheet();
-    ws.scene.Line1[1] = {100, 500, 500, 500, worksheet::kBlack, true};
-    ws.scene.Label2[0].left = 900;
-    ws.scene.Label2[0].top = 100;
-    ws.scene.Label2[0].visible = true;
-    form->refresh();
+    // The figure: P, A and B, C and D, their lines and their labels.
+    click("Command4");
+    pointer->click({600, 300});
+    click("Command7");
+    pointer->click({775, 325});
+    click("Command9");
+    pointer->click({525, 575});
+    click("Command10");
+    const worksheet::Scene& scene = form->worksheet().scene;
+    ASSERT_TRUE(scene.Line1[0].visible);
+    ASSERT_TRUE(scene.Label2[2].visible);
+    const QPointF lineMiddle = (QPointF(scene.Line1[0].X1, scene.Line1[0].Y1) +
+                                QPointF(scene.Line1[0].X2, scene.Line1[0].Y2)) /
+                               2;
+    const QPoint labelB(static_cast<int>(scene.Label2[2].left),
+                        static_cast<int>(scene.Label2[2].top));
 
     // A blue straight line, then red ink across everything.
     click("Command5");
@@ -198,7 +233,8 @@ TEST_F(Ink, ARightPressClearsTheInkAndLeavesLinesFigureAndLabels) {
     release({500, 300});
     click("Command3");
     stroke({{50, 200}, {950, 600}});
-    stroke({{880, 80}, {960, 160}});
+    stroke({lineMiddle - QPointF(40, 40), lineMiddle + QPointF(40, 40)});
+    stroke({QPointF(labelB) - QPointF(10, 10), QPointF(labelB) + QPointF(40, 40)});
     ASSERT_EQ(ink({500, 400}), kRed);
 
     press({700, 50}, Qt::RightButton);
@@ -209,11 +245,12 @@ TEST_F(Ink, ARightPressClearsTheInkAndLeavesLinesFigureAndLabels) {
     EXPECT_EQ(gamen()->inkImage(), blank);
     const QImage shown = window();
     EXPECT_EQ(onSurface(shown, {300, 300}), kBlue);
-    EXPECT_EQ(onSurface(shown, {300, 500}), kBlack);
-    EXPECT_EQ(onSurface(shown, {775, 325}), kBlack);
+    EXPECT_NE(onSurface(shown, lineMiddle.toPoint()), kWhite);
+    EXPECT_NE(onSurface(shown, lineMiddle.toPoint()), kRed);
+    EXPECT_EQ(onSurface(shown, {275, 325}), kBlack);  // the circle
     int darkInLabel = 0;
-    for (int y = 100; y < 125; ++y) {
-        for (int x = 900; x < 925; ++x) {
+    for (int y = labelB.y(); y < labelB.y() + 25; ++y) {
+        for (int x = labelB.x(); x < labelB.x() + 25; ++x) {
             darkInLabel += onSurface(shown, {x, y}).lightness() < 64 ? 1 : 0;
         }
     }
@@ -256,8 +293,8 @@ TEST_F(Ink, PenSegmentsReachTheScreenThroughPartialRepaints) {
     release({500, 600});
 }
 
-// What a print does to the ink, without a printer: the picture so far becomes the background
-// that every later clear brings back, and only the eraser paints over it.
+// What a print does to the ink, here by the PDF of Ctrl+S: the picture so far becomes the
+// background that every later clear brings back, and only the eraser paints over it.
 TEST_F(Ink, KeptInkComesBackAfterEveryClearAndOnlyTheEraserCoversIt) {
     const QPoint kept(200, 100), later(200, 200);
     const auto shows = [&](QPoint p, QColor c, const char* when) {
@@ -266,7 +303,7 @@ TEST_F(Ink, KeptInkComesBackAfterEveryClearAndOnlyTheEraserCoversIt) {
     };
     click("Command3");
     stroke({{100, 100}, {300, 100}});
-    form->worksheet().platform.keepPictureAsBackground();
+    keepInkAsBackground();
     stroke({{100, 200}, {300, 200}});
     press({700, 50}, Qt::RightButton);
     release({700, 50}, Qt::RightButton);
@@ -362,6 +399,29 @@ TEST_F(Ink, TheFifthLineTurnsTheToolOffAndUntickingABoxHidesItsLine) {
     EXPECT_EQ(onSurface(shown, {200, 100}), kRed);
     EXPECT_EQ(onSurface(shown, {200, 180}), kRed);
     EXPECT_FALSE(form->findChild<QCheckBox*>("Check1_1")->isChecked());
+}
+
+// A move that stays where the pen was pressed draws a segment of no length: a dot of the pen's
+// width, on the screen, on the page and after the ink is drawn anew from its strokes.
+TEST_F(Ink, APenSegmentOfLengthZeroShowsAsADot) {
+    click("Command3");
+    click("Option1_5");  // thick green, 6 pixels
+    press({400, 300});
+    moveTo({400, 300});
+    release({400, 300});
+    const auto expectDot = [&](const char* when) {
+        EXPECT_EQ(ink({400, 300}), kGreen) << when;
+        EXPECT_EQ(ink({398, 298}), kGreen) << when;
+        EXPECT_EQ(ink({405, 300}), kWhite) << when;
+        EXPECT_EQ(onSurface(screen(), {400, 300}), kGreen) << when;
+    };
+    expectDot("drawn");
+    press({700, 50}, Qt::RightButton);  // cleared and undone: drawn anew
+    release({700, 50}, Qt::RightButton);
+    ASSERT_EQ(ink({400, 300}), kWhite);
+    ASSERT_TRUE(form->session().undo());
+    form->refresh();
+    expectDot("undone");
 }
 
 TEST_F(Ink, AStraightLineOfLengthZeroShowsAsADot) {

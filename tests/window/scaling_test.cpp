@@ -9,8 +9,8 @@
 #include <cmath>
 #include <memory>
 
-#include "support/shown_window.h"
 #include "layout/form1_layout.h"
+#include "support/shown_window.h"
 #include "ui/printed_page.h"
 #include "ui/window_scale.h"
 

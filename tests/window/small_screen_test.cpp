@@ -2,8 +2,8 @@
 
 #include <QScreen>
 
-#include "support/shown_window.h"
 #include "layout/form1_layout.h"
+#include "support/shown_window.h"
 
 namespace {
 

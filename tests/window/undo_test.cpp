@@ -193,4 +193,83 @@ TEST_F(Undo, AStrokeDrawnBeforeScalingIsUndoneOnTheScaledRasterToo) {
     EXPECT_NE(shown.pixel(QPoint(200, 460) * 1.5 * shown.devicePixelRatio()), qRgb(255, 255, 255));
 }
 
+// A stroke drawn with the window large, undone at the design's size and redone large again is
+// on the screen and on the page.
+TEST_F(Undo, AStrokeUndoneAtAnotherScaleComesBackOnTheScreenAndThePage) {
+    const auto scaleTo = [this](double s) {
+        form->resize(ui::designSizeAt(s));
+        QApplication::processEvents();
+        ASSERT_EQ(form->gamen()->scale(), s);
+    };
+    const QPoint inked(200, 460);
+    const auto shownAt = [this](QPoint design) {
+        const QImage shown = form->gamen()->shownInkImage();
+        return shown.pixel(
+            (QPointF(design) * form->gamen()->inkScale() * shown.devicePixelRatio()).toPoint());
+    };
+    const QRgb white = qRgb(255, 255, 255);
+    click("Command3");
+    scaleTo(1.5);
+    pointer->stroke({QPointF(100, 500) * 1.5, QPointF(300, 420) * 1.5});
+    ASSERT_NE(shownAt(inked), white);
+    focus("gamen");
+
+    scaleTo(1);
+    undo();
+    EXPECT_EQ(shownAt(inked), white);
+    scaleTo(1.5);
+    EXPECT_EQ(shownAt(inked), white);
+    redo();
+    EXPECT_NE(shownAt(inked), white) << "the stroke redone is not shown";
+    EXPECT_NE(form->gamen()->inkImage().pixel(inked), white) << "the page lacks the stroke";
+    const QImage onScreen = form->gamen()->grab().toImage();
+    EXPECT_NE(onScreen.pixel((QPointF(inked) * 1.5 * onScreen.devicePixelRatio()).toPoint()),
+              white);
+}
+
+// Strokes that each cross the whole surface: at every scale of the window the last 200
+// actions come undone one by one down to the white surface, and come back.
+TEST_F(Undo, TwoHundredHeavyStrokesAreUndoneAtEveryScale) {
+    constexpr int kStrokes = 200;
+    for (const double s : {ui::WindowScale::kSmallest, 1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(s);
+        form->resize(ui::designSizeAt(s));
+        QApplication::processEvents();
+        ASSERT_EQ(form->gamen()->scale(), s);
+        click("Command3");
+        QImage halfway;
+        for (int i = 0; i < kStrokes; ++i) {
+            const qreal y = 20 + 3 * i;
+            pointer->drag(QPointF(10, y) * s, QPointF(1080, 620 - y) * s, 400 * s);
+            if (i + 1 == kStrokes / 2) {
+                halfway = form->gamen()->shownInkImage();
+            }
+        }
+        const QImage drawn = form->gamen()->shownInkImage();
+        const QImage drawnDesign = form->gamen()->inkImage();
+        focus("gamen");
+        int undone = 0;
+        for (int i = 0; i < kStrokes; ++i) {
+            undone += form->session().undo() ? 1 : 0;
+            form->refresh();
+            if (i + 1 == kStrokes / 2) {
+                EXPECT_TRUE(form->gamen()->shownInkImage() == halfway) << "halfway back";
+            }
+        }
+        EXPECT_EQ(undone, kStrokes);
+        QImage white(drawn.size(), drawn.format());
+        white.setDevicePixelRatio(drawn.devicePixelRatio());
+        white.fill(Qt::white);
+        EXPECT_TRUE(form->gamen()->shownInkImage() == white) << "ink is left after the undo";
+        for (int i = 0; i < kStrokes; ++i) {
+            form->session().redo();
+            form->refresh();
+        }
+        EXPECT_TRUE(form->gamen()->shownInkImage() == drawn);
+        EXPECT_TRUE(form->gamen()->inkImage() == drawnDesign);
+        click("Command1");  // the next scale starts from the initial screen
+        ASSERT_FALSE(QTest::currentTestFailed());
+    }
+}
+
 }  // namespace
