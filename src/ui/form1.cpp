@@ -100,7 +100,9 @@ Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
         gamen_->adoptInkPicture(keeper_->keptPicture());
     }
     platform_.attachSurface(*gamen_);
-    keys_ = new SurfaceKeys(*gamen_, session_, [this] { refresh(); });
+    keys_ = new SurfaceKeys(*gamen_, session_, [this](bool controlsChanged) {
+        controlsChanged ? refresh() : refreshSurface();
+    });
 
     buildControls();
     setTabOrderOfLayout();
@@ -323,6 +325,10 @@ void Form1::refresh() {
         showLabel(*labels_[i], layout::kLabels[i].data(c));
     }
 
+    refreshSurface();
+}
+
+void Form1::refreshSurface() {
     gamen_->sceneChanged();
     keys_->refresh();
     // The picture of the ink just kept goes beside it: the next start shows it at once.

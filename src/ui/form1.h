@@ -47,6 +47,8 @@ class Form1 : public QWidget {
 
     // Shows the core's data on every widget and repaints what changed on the surface.
     void refresh();
+    // Only the surface, after an event that changed no control (most of the surface's keys).
+    void refreshSurface();
 
     // A pointer event of the surface, in design pixels of the surface: to the session, and
     // what it changed onto the window.

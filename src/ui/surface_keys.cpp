@@ -66,7 +66,8 @@ bool isPointerEvent(QEvent::Type type) {
 
 }  // namespace
 
-SurfaceKeys::SurfaceKeys(GamenSurface& surface, ws::Session& session, std::function<void()> changed)
+SurfaceKeys::SurfaceKeys(GamenSurface& surface, ws::Session& session,
+                         std::function<void(bool controlsChanged)> changed)
     : QObject(&surface), surface_(surface), session_(session), changed_(std::move(changed)) {
     // Every key and every pointer event of the program passes here first: a key pressed on a
     // button counts as much as one on the surface for whether the marks are shown.
@@ -149,23 +150,17 @@ bool SurfaceKeys::eventFilter(QObject* watched, QEvent* event) {
         if (!k) {
             return false;
         }
-        // Most keys change only what stands on the surface; the window's controls are shown
-        // anew only when they changed (a straight line ended ticks its box).
         const ws::Controls before = session_.worksheet().controls;
         session_.surfaceKey(*k, (key->modifiers() & Qt::ShiftModifier) != 0);
-        if (session_.worksheet().controls == before) {
-            surface_.sceneChanged();
-            refresh();
-        } else {
-            changed_();
-        }
+        changed_(!(session_.worksheet().controls == before));
         return true;
     }
     if (type == QEvent::FocusOut) {
         // After the event: the focus may be leaving because the window is being taken down.
         QTimer::singleShot(0, this, [this] {
+            const ws::Controls before = session_.worksheet().controls;
             session_.surfaceFocusLost();
-            changed_();
+            changed_(!(session_.worksheet().controls == before));
         });
     } else if (type == QEvent::FocusIn) {
         refresh();

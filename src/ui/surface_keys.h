@@ -20,8 +20,11 @@ class GamenSurface;
 class SurfaceKeys : public QObject {
     Q_OBJECT
   public:
-    // `changed` runs after a key that did something, for the window to show the worksheet.
-    SurfaceKeys(GamenSurface& surface, worksheet::Session& session, std::function<void()> changed);
+    // `changed` runs after every key of the surface and when it lost the focus, for the window
+    // to show the worksheet: whether any of the window's controls changed (a straight line
+    // ended ticks its box; most keys change only what stands on the surface).
+    SurfaceKeys(GamenSurface& surface, worksheet::Session& session,
+                std::function<void(bool controlsChanged)> changed);
 
     // After every call of the session: the marks and the description as they now stand.
     void refresh();
@@ -42,7 +45,7 @@ class SurfaceKeys : public QObject {
 
     GamenSurface& surface_;
     worksheet::Session& session_;
-    std::function<void()> changed_;
+    std::function<void(bool controlsChanged)> changed_;
     bool keyLast_ = false;
     QRectF shownArea_;  // where the marks were last drawn
 };
