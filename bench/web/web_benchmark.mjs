@@ -166,6 +166,47 @@ async function worksheetMove({scale = 1, ink = 0, throttle = 1} = {}) {
   }
 }
 
+// In one page at stage 10: a drag of A, then arrow presses on A (chosen with its key), each
+// measured from its event to its painted frame.
+async function worksheetKey() {
+  const env = await openBrowser();
+  try {
+    const page = await openWorksheet(env);
+    const script = readFileSync(join(repo, 'tests/browser/every_stage.events'), 'utf8');
+    await page.evaluate((s) => window.worksheetPage.replay(s, {dumps: false}),
+      script.slice(0, script.indexOf('# the finished figure')));
+    const a = await page.evaluate(() => {
+      const s = window.worksheetPage.scene().Shape6[0];
+      return [s.left + 4.5, s.top + 4.5];
+    });
+    const move = await dragCost(page, (x, y) => surfaceToScreen(page, x, y), a, '#gamen');
+    await page.evaluate(() => {
+      window.keyCosts = [];
+      const gamen = document.getElementById('gamen');
+      let start = 0;
+      gamen.addEventListener('keydown', () => {
+        start = performance.now();
+      }, {capture: true});
+      gamen.addEventListener('keydown', () => {
+        const handled = performance.now() - start;
+        requestAnimationFrame((frameStart) => {
+          setTimeout(() => window.keyCosts.push(handled + performance.now() - frameStart));
+        });
+      });
+      gamen.focus();
+    });
+    await page.keyboard.press('KeyA');
+    for (let i = 0; i < 120; ++i) {
+      await page.keyboard.press(i % 40 < 20 ? 'ArrowUp' : 'ArrowDown');
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+    }
+    const keyCosts = await page.evaluate(() => window.keyCosts.slice(1));  // after the choice
+    return {move, key: median(keyCosts.slice(20))};
+  } finally {
+    await env.close();
+  }
+}
+
 // A drag of A on a reference page (or of nothing, on the listener page).
 async function referenceMove(url, {throttle = 1} = {}) {
   const env = await openBrowser();
@@ -302,6 +343,12 @@ try {
       console.log(`load_${engine}_jsxgraph_ms ${o.jsxgraph.toFixed(1)}`);
       console.log(`load_${engine}_ratio ${(o.worksheet / o.jsxgraph).toFixed(3)}`);
     }
+  }
+  if (wanted('key')) {
+    const k = await worksheetKey();
+    console.log(`key_pointer_move_ms ${k.move.toFixed(3)}`);
+    console.log(`key_to_frame_ms ${k.key.toFixed(3)}`);
+    console.log(`key_move_ratio ${(k.key / k.move).toFixed(3)}`);
   }
 } finally {
   siteServer.close();

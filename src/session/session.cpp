@@ -27,6 +27,7 @@ Session::Session(Platform& platform)
     form1Load(ws_);
     history_.emplace(ws_, kPointerRouting);
     keptRevision_ = history_->revision();
+    keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
 }
 
 Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
@@ -45,12 +46,13 @@ Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
     }
     history_.emplace(ws_, kPointerRouting);
     keptRevision_ = history_->revision();
+    keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
 }
 
 void Session::clickCommand(std::size_t row) {
     if (const layout::CommandButtonRow* r = rowAt(layout::kCommandButtons, row)) {
         history_->click(clickOf(r->data));
-        keepIfChanged();
+        keepIfChanged(focusesSurface(r->data));
     }
 }
 
@@ -88,6 +90,21 @@ void Session::pointerUp(int button, int shift, float x, float y) {
     keepIfChanged();
 }
 
+bool Session::surfaceKey(SurfaceKey key, bool shift) {
+    const bool did = keyboard_.key(ws_, *history_, key, shift);
+    keepIfChanged();
+    return did;
+}
+
+void Session::surfaceFocusLost() {
+    keyboard_.focusLost(*history_);
+    keepIfChanged();
+}
+
+std::string Session::describeSurface() const {
+    return describeFigure(ws_, keyboard_.sight(ws_));
+}
+
 bool Session::undo() {
     const bool undone = history_->undo();
     keepIfChanged();
@@ -115,7 +132,8 @@ void Session::keepingFailed() {
     keepIfChanged();
 }
 
-void Session::keepIfChanged() {
+void Session::keepIfChanged(bool stepClicked) {
+    keyboard_.follow(ws_, *history_, stepClicked);
     if (ended_ || history_->revision() == keptRevision_) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "../worksheet/history.h"
 #include "../worksheet/platform.h"
 #include "../worksheet/worksheet.h"
+#include "surface_keyboard.h"
 
 namespace worksheet {
 
@@ -49,6 +50,16 @@ class Session {
     void pointerDown(int button, int shift, float x, float y);
     void pointerMove(int buttons, int shift, float x, float y);
     void pointerUp(int button, int shift, float x, float y);
+
+    // The surface's keys (session/surface_keyboard.h): whether the key did anything. The
+    // cursor and the chosen point are the keyboard's, never part of the kept work.
+    bool surfaceKey(SurfaceKey key, bool shift);
+    // The surface lost the keyboard focus: a straight line the keys hold is dropped.
+    void surfaceFocusLost();
+    // What the shells draw for the keyboard while the surface has the focus.
+    SurfaceKeyboard::Marks keyboardMarks() const { return keyboard_.marks(ws_); }
+    // The surface in words for a screen reader, the keyboard's part included.
+    std::string describeSurface() const;
 
     // Ctrl+Z and Ctrl+Y: whether anything was undone or redone.
     bool undo();
@@ -95,7 +106,8 @@ class Session {
     // nothing to end.
     void endGestureBeforeBox();
     // Hands the platform the work when it changed since it was last handed over.
-    void keepIfChanged();
+    // The keyboard follows every call here too (stepClicked: see SurfaceKeyboard::follow).
+    void keepIfChanged(bool stepClicked = false);
 
     Platform& platform_;
     HandlersPlatform handlersPlatform_{*this};
@@ -105,6 +117,7 @@ class Session {
     std::uint64_t keptRevision_ = 0;
     bool ended_ = false;
     bool toldKeepingFailed_ = false;
+    SurfaceKeyboard keyboard_{ws_};
 };
 
 }  // namespace worksheet

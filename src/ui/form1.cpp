@@ -10,6 +10,7 @@
 #include "gamen_surface.h"
 #include "print_hooks.h"
 #include "return_presses_button.h"
+#include "surface_keys.h"
 #include "undo_keys.h"
 #include "worksheet_palette.h"
 #include "worksheet_style.h"
@@ -106,6 +107,9 @@ Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
         gamen_->adoptInkPicture(keeper_->keptPicture());
     }
     platform_.attachSurface(*gamen_);
+    keys_ = new SurfaceKeys(*gamen_, session_, [this](bool controlsChanged) {
+        controlsChanged ? refresh() : refreshSurface();
+    });
 
     buildControls();
     setTabOrderOfLayout();
@@ -256,6 +260,10 @@ void Form1::connectHandlers() {
         connect(commandButtons_[i], &QPushButton::clicked, this, [this, i] {
             session_.clickCommand(i);
             refresh();
+            // The steps that wait for the surface hand it the keys.
+            if (ws::focusesSurface(layout::kCommandButtons[i].data)) {
+                gamen_->setFocus(Qt::OtherFocusReason);
+            }
         });
     }
     for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
@@ -324,7 +332,12 @@ void Form1::refresh() {
         showLabel(*labels_[i], layout::kLabels[i].data(c));
     }
 
+    refreshSurface();
+}
+
+void Form1::refreshSurface() {
     gamen_->sceneChanged();
+    keys_->refresh();
     // The picture of the ink just kept goes beside it: the next start shows it at once.
     if (platform_.takeWorkHandedOver() && keeper_) {
         keeper_->keepPicture(gamen_->inkImage());

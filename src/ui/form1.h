@@ -22,6 +22,7 @@ class QRadioButton;
 namespace ui {
 
 class GamenSurface;
+class SurfaceKeys;
 
 // The worksheet's one window. It forwards the pupil's input to the worksheet's session and,
 // after each call, shows the worksheet's data on its widgets.
@@ -46,6 +47,8 @@ class Form1 : public QWidget {
 
     // Shows the core's data on every widget and repaints what changed on the surface.
     void refresh();
+    // Only the surface, after an event that changed no control (most of the surface's keys).
+    void refreshSurface();
 
     // A pointer event of the surface, in design pixels of the surface: to the session, and
     // what it changed onto the window.
@@ -70,7 +73,8 @@ class Form1 : public QWidget {
     QtPlatform platform_;
     worksheet::Session session_;
     GamenSurface* gamen_ = nullptr;
-    WindowScale scale_;  // at which the controls are laid out
+    SurfaceKeys* keys_ = nullptr;  // the surface's keys, its marks and its description
+    WindowScale scale_;            // at which the controls are laid out
     // Each widget at the position of its row in the layout's table of its kind.
     std::array<QPushButton*, std::size(layout::kCommandButtons)> commandButtons_{};
     std::array<QRadioButton*, std::size(layout::kOptionButtons)> optionButtons_{};

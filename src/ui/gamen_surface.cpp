@@ -391,6 +391,9 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
     for (const ws::TextObject& t : scene_.Label2)
         drawText(t, labelFont_, kLabelInk, kLabelPaper);
     drawText(scene_.Label7, nameFont_, printing_ ? kNameInkOnPaper : kNameInkOnScreen, kLabelPaper);
+    if (overlay_ && !printing_) {
+        overlay_(p);
+    }
 }
 
 bool GamenSurface::event(QEvent* event) {

@@ -67,6 +67,9 @@ class GamenSurface : public QWidget {
     // black instead of white on white.
     void setPrintAppearance(bool printing);
 
+    // Draws over everything, in design pixels, on the screen only (the keyboard's marks).
+    void setOverlayPainter(std::function<void(QPainter&)> paint) { overlay_ = std::move(paint); }
+
   protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -108,6 +111,7 @@ class GamenSurface : public QWidget {
     std::vector<Look> nextLooks_;  // kept to reuse its storage
     QFont labelFont_;
     QFont nameFont_;
+    std::function<void(QPainter&)> overlay_;
 };
 
 }  // namespace ui

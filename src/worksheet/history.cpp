@@ -100,7 +100,10 @@ void History::endUnlessHeld() {
         return;
     }
     open_ = false;
+    joining_ = joinTo_ == revision_;
+    joinTo_.reset();
     takeChangesSinceKnown();
+    joining_ = false;
 }
 
 // Keeps what changed since the history last looked as one action. Between actions that is
@@ -135,6 +138,20 @@ History::Snapshot History::snapshot(bool controlsSame) const {
 }
 
 void History::keep(Snapshot after) {
+    if (joining_ && applied_ > 0 && applied_ == actions_.size()) {
+        Action& last = actions_[applied_ - 1];
+        last.after = std::move(after);
+        lastX_ = ws_.state.lastX;
+        lastY_ = ws_.state.lastY;
+        ++revision_;
+        const Snapshot& before = applied_ == 1 ? start_ : actions_[applied_ - 2].after;
+        if (*before.controls == ws_.controls &&
+            sameWork(before.state, before.scene, before.ink, ws_)) {
+            actions_.pop_back();
+            --applied_;
+        }
+        return;
+    }
     // A new action drops whatever could have been redone.
     actions_.resize(applied_);
     actions_.push_back({std::move(after), lastX_, lastY_});
@@ -160,6 +177,17 @@ void History::restore(const Snapshot& data, float lastX, float lastY) {
     ws_.controls = *data.controls;
     ++revision_;
     handedOut_ = false;
+}
+
+bool History::dropGesture() {
+    if (!open_ || clickDepth_ != 0) {
+        return false;
+    }
+    open_ = false;
+    heldButtons_ = 0;
+    joinTo_.reset();
+    restore(known(), lastX_, lastY_);
+    return true;
 }
 
 bool History::undo() {

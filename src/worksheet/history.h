@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "controls.h"
 #include "pointer_handlers.h"
@@ -54,6 +55,14 @@ class History {
     void click(void (*handler)(Worksheet&));
     void pupilClicksOption(OptionId id);
     void pupilClicksCheck1(int index);
+
+    // The gesture that ends next joins the last action instead of making one of its own, when
+    // no action has been kept, undone or redone since `revision`: the keyboard's run of arrow
+    // presses on one point is one action. A run that comes back to where it began is none.
+    void joinNextGestureTo(std::uint64_t revision) { joinTo_ = revision; }
+    // Drops the gesture under way (a straight line the keyboard holds): the data goes back to
+    // what it was before its first press and no action is kept. False when none is under way.
+    bool dropGesture();
 
     // Both do nothing, and say so, while a pointer button is held, while an action runs (a box
     // of a print is open) and when there is nothing to undo or redo.
@@ -111,6 +120,8 @@ class History {
     bool open_ = false;
     int heldButtons_ = 0;
     int clickDepth_ = 0;
+    std::optional<std::uint64_t> joinTo_;  // see joinNextGestureTo
+    bool joining_ = false;                 // the changes being kept join the last action
 };
 
 }  // namespace worksheet

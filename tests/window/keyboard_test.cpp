@@ -59,11 +59,11 @@ TEST_F(Keyboard, ReturnAndEnterPressTheFocusedButtonAsSpaceDoes) {
         EXPECT_NE(box->isChecked(), ticked);
         EXPECT_EQ(form->worksheet().controls.Check1[2].ticked, !ticked);
     }
-    // On the surface, Return presses nothing.
+    // On the surface, Return presses no button: it is the surface's own (a click there).
     form->gamen()->setFocus();
-    const int stage = form->worksheet().state.stage;
+    const worksheet::Controls controls = form->worksheet().controls;
     QTest::keyClick(form->gamen(), Qt::Key_Return);
-    EXPECT_EQ(form->worksheet().state.stage, stage);
+    EXPECT_EQ(form->worksheet().controls, controls);
 }
 
 TEST_F(Keyboard, EveryControlHasAnAccessibleName) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exact_dump.h"
@@ -160,6 +161,7 @@ EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
         rect(j, row.place);
         upright(j, row.upright);
         j.key("flat").value(row.flat).key("caption").value((c.*row.data).caption);
+        j.key("focusesSurface").value(ws::focusesSurface(row.data));
         j.endObject();
     }
     j.endArray();
@@ -366,6 +368,51 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* wsInk(int canvases) {
         p.ink.shownFromPicture(p.session.worksheet().ink);
     }
     return p.ink.update(p.session.worksheet().ink);
+}
+
+// --- The surface's keys (session/surface_keyboard.h) ---------------------------------------
+
+// key: 0 ←, 1 →, 2 ↑, 3 ↓, 4 Return (Enter, Space), 5 Escape, 6 P, 7 A, 8 C; shift: Shift held.
+// Whether the key did anything.
+EMSCRIPTEN_KEEPALIVE int wsSurfaceKey(int key, int shift) {
+    constexpr ws::SurfaceKey kKeys[] = {
+        ws::SurfaceKey::left,    ws::SurfaceKey::right,   ws::SurfaceKey::up,
+        ws::SurfaceKey::down,    ws::SurfaceKey::press,   ws::SurfaceKey::escape,
+        ws::SurfaceKey::chooseP, ws::SurfaceKey::chooseA, ws::SurfaceKey::chooseC,
+    };
+    if (key < 0 || key >= static_cast<int>(std::size(kKeys))) {
+        return 0;
+    }
+    return page()->session.surfaceKey(kKeys[key], shift != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void wsSurfaceFocusLost() {
+    page()->session.surfaceFocusLost();
+}
+
+// The keyboard's cursor and the ring of the chosen point, in surface pixels, each [x, y] or null.
+EMSCRIPTEN_KEEPALIVE const char* wsKeyboardMarks() {
+    web::JsonWriter& j = answer();
+    const ws::SurfaceKeyboard::Marks marks = page()->session.keyboardMarks();
+    j.clear();
+    j.beginObject();
+    for (const auto& [name, at] :
+         {std::pair{"cursor", marks.cursor}, std::pair{"ring", marks.ring}}) {
+        j.key(name).beginArray();
+        if (at) {
+            j.value(at->x).value(at->y);
+        }
+        j.endArray();
+    }
+    j.endObject();
+    return j.text().c_str();
+}
+
+// The surface in words, for the page's live region.
+EMSCRIPTEN_KEEPALIVE const char* wsDescription() {
+    static std::string words;
+    words = page()->session.describeSurface();
+    return words.c_str();
 }
 
 // Every value of the worksheet, exactly, for comparing with the desktop program's core.

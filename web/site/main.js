@@ -11,6 +11,7 @@ import {Surface} from './surface.js';
 import {returnClicksFocusedControl} from './return_key.js';
 import {takeTapsBesideControls} from './finger_targets.js';
 import {prepareForPrint} from './print_sheet.js';
+import {SurfaceKeys} from './surface_keys.js';
 
 const POINTER_DOWN = 0;
 const POINTER_MOVE = 1;
@@ -18,6 +19,7 @@ const POINTER_UP = 2;
 const PICTURE_AFTER_MS = 1500;
 
 let surface = null;
+let surfaceKeys = null;
 let controls = null;
 let ended = false;
 // A handler waiting for a box or the print: nothing may call into the core until it returns
@@ -77,10 +79,14 @@ function paintSoon() {
   });
 }
 
+// The controls' data as last shown, to tell whether a key changed any of them.
+let controlsShown = '';
 function showAll() {
-  controls.show(json('wsControls'));
+  controlsShown = core.UTF8ToString(core.ccall('wsControls', 'number', [], []));
+  controls.show(JSON.parse(controlsShown));
   surface.showInk();
   showScene();
+  surfaceKeys?.show();
 }
 
 // The objects on the surface, read in place from the core's table; drawn when they changed.
@@ -166,6 +172,8 @@ async function commandClick(row) {
     busy = false;
   }
   afterHandler();
+  // The steps that wait for the surface hand it the keys.
+  if (!ended && layout.commands[row]?.focusesSurface) gamen.focus({preventScroll: true});
 }
 function optionClick(row) {
   if (busy || ended) return;
@@ -233,6 +241,26 @@ const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
 takeTapsBesideControls(form, gamen);
 prepareForPrint(gamen);
+surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), surface, {
+  key(key, shift) {
+    if (busy || ended) return;
+    call('wsSurfaceKey', key, shift ? 1 : 0);
+    // Most keys change only what stands on the surface (a straight line ended ticks its box).
+    if (core.UTF8ToString(core.ccall('wsControls', 'number', [], [])) === controlsShown) {
+      paintSoon();
+      surfaceKeys.show();
+    } else {
+      afterHandler();
+    }
+  },
+  focusLost() {
+    if (busy || ended) return;
+    call('wsSurfaceFocusLost');
+    afterHandler();
+  },
+  marks: () => json('wsKeyboardMarks'),
+  words: () => core.UTF8ToString(core.ccall('wsDescription', 'number', [], [])),
+});
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
 // A window taller than wide (a tablet held upright) has the controls at their upright places,

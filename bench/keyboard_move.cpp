@@ -1,0 +1,151 @@
+// One arrow-key press on the chosen point A of the finished figure, the whole way through the
+// window: the key to the surface, the core's keyboard (a press on A's marker, a move and a
+// release, with everything following), the description for screen readers, and the repaint.
+// Against it, in the same run, one pointer move of a drag of A (stage 12) to its painted frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "bench_support.h"
+#include "support/qt_app.h"
+#include "support/surface_pointer.h"
+#include "ui/form1.h"
+#include "ui/gamen_surface.h"
+
+namespace {
+
+using Pointer = worksheet::testing::SurfacePointer;
+
+bool shown(ui::Form1& form) {
+    form.show();
+    for (int i = 0; i < 100 && !form.windowHandle()->isExposed(); ++i) {
+        QApplication::processEvents();
+    }
+    return form.windowHandle()->isExposed();
+}
+
+void key(QWidget& w, Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(&w, &release);
+}
+
+void BM_PointerMoveOfA(benchmark::State& state) {
+    worksheet::testing::qtApp();
+    ui::Form1 form;
+    if (!shown(form)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    Pointer pointer(form.gamen());
+    if (!bench::holdA(form, pointer)) {
+        state.SkipWithError("A was not picked");
+        return;
+    }
+    // A slides along the upper right quarter and back, a degree or so a step.
+    int step = 0;
+    for (auto _ : state) {
+        const int k = step++ % 40;
+        const int t = k < 20 ? k : 40 - k;
+        pointer.moveTo(QPointF(800, 75 + 5 * t));
+        QApplication::processEvents();
+    }
+    pointer.release({775, 75});
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ArrowKeyOnA(benchmark::State& state) {
+    worksheet::testing::qtApp();
+    ui::Form1 form;
+    if (!shown(form)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    Pointer pointer(form.gamen());
+    if (!bench::holdA(form, pointer)) {
+        state.SkipWithError("A was not picked");
+        return;
+    }
+    pointer.release({775, 325});  // the figure done, stage 10 again
+    ui::GamenSurface& gamen = *form.gamen();
+    gamen.setFocus();
+    key(gamen, Qt::Key_A);
+    QApplication::processEvents();
+    if (form.session().keyboardMarks().ring == std::nullopt) {
+        state.SkipWithError("A was not chosen");
+        return;
+    }
+    // Twenty degrees up and back, one press at a time.
+    int step = 0;
+    for (auto _ : state) {
+        key(gamen, step++ % 40 < 20 ? Qt::Key_Up : Qt::Key_Down);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["angleA"] = form.worksheet().state.angleA;
+}
+
+// The two side by side in one window, in rounds of forty moves of a drag of A and forty arrow
+// presses on A, so that a burst of other work on a shared machine slows both: the median over
+// the rounds of each round's time per press over its time per move.
+void BM_ArrowKeyToPointerMoveRatio(benchmark::State& state) {
+    worksheet::testing::qtApp();
+    ui::Form1 form;
+    if (!shown(form)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    Pointer pointer(form.gamen());
+    if (!bench::holdA(form, pointer)) {
+        state.SkipWithError("A was not picked");
+        return;
+    }
+    pointer.release({775, 325});
+    ui::GamenSurface& gamen = *form.gamen();
+    gamen.setFocus();
+    key(gamen, Qt::Key_A);
+    QApplication::processEvents();
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 15;
+    constexpr int kEvents = 40;
+    for (auto _ : state) {
+        std::vector<double> ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const QPointF at(form.worksheet().state.ptAX, form.worksheet().state.ptAY);
+            pointer.press(at);
+            const Clock::time_point movesBegin = Clock::now();
+            for (int i = 0; i < kEvents; ++i) {
+                const int t = i < kEvents / 2 ? i : kEvents - i;
+                pointer.moveTo(QPointF(800, 325 - 5 * t));
+                QApplication::processEvents();
+            }
+            const Clock::duration moves = Clock::now() - movesBegin;
+            pointer.release(QPointF(800, 325));
+            QApplication::processEvents();
+            const Clock::time_point keysBegin = Clock::now();
+            for (int i = 0; i < kEvents; ++i) {
+                key(gamen, i < kEvents / 2 ? Qt::Key_Up : Qt::Key_Down);
+                QApplication::processEvents();
+            }
+            const Clock::duration keys = Clock::now() - keysBegin;
+            ratios.push_back(std::chrono::duration<double>(keys).count() /
+                             std::chrono::duration<double>(moves).count());
+        }
+        std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
+        state.counters["ratio"] = ratios[kRounds / 2];
+    }
+}
+
+BENCHMARK(BM_PointerMoveOfA)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArrowKeyToPointerMoveRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrowKeyOnA)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

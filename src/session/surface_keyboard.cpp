@@ -1,0 +1,404 @@
+#include "surface_keyboard.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "../construction/geometry.h"
+#include "pointer_routing.h"
+
+namespace worksheet {
+
+namespace {
+
+constexpr int kMarkerReach = kMarkerSize / 2;  // a press this far from the marker's centre is on it
+
+// The presses on a marker in the order they are tried: its centre first, then outwards, so
+// that a point half covered by another is still picked where a mouse could pick it.
+struct Offset {
+    int dx, dy;
+};
+constexpr auto kMarkerPresses = [] {
+    constexpr int side = 2 * kMarkerReach + 1;
+    std::array<Offset, side * side> offsets{};
+    std::size_t n = 0;
+    for (int d = 0; d <= 2 * kMarkerReach * kMarkerReach; ++d) {
+        for (int dy = -kMarkerReach; dy <= kMarkerReach; ++dy) {
+            for (int dx = -kMarkerReach; dx <= kMarkerReach; ++dx) {
+                if (dx * dx + dy * dy == d) {
+                    offsets[n++] = {dx, dy};
+                }
+            }
+        }
+    }
+    return offsets;
+}();
+
+const ShapeObject& markerOf(const Scene& sc, FigurePoint point) {
+    switch (point) {
+        case FigurePoint::A:
+            return sc.Shape6[0];
+        case FigurePoint::C:
+            return sc.Shape6[1];
+        default:
+            return sc.Shape4;
+    }
+}
+
+// The point that a left press at q picks, as placing_picking.cpp decides it.
+std::optional<FigurePoint> pickedAt(const WorksheetState& st, Point q) {
+    const bool onP = hits({st.ptPX, st.ptPY}, q.x, q.y);
+    const bool onA = hits({st.ptAX, st.ptAY}, q.x, q.y);
+    const bool onC = hits({st.ptCX, st.ptCY}, q.x, q.y);
+    switch (st.stage) {
+        case Stage::pPlaced:
+            return onP ? std::optional(FigurePoint::P) : std::nullopt;
+        case Stage::aPlaced:
+            return onA ? std::optional(FigurePoint::A) : std::nullopt;
+        case Stage::cPlaced:
+            return onC ? std::optional(FigurePoint::C) : std::nullopt;
+        case Stage::figureDone:
+            if (onP) {
+                return FigurePoint::P;
+            }
+            if (onA) {
+                return FigurePoint::A;
+            }
+            if (onC) {
+                return FigurePoint::C;
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+Point markerCentre(const ShapeObject& marker) {
+    return {marker.left + marker.width / 2.0, marker.top + marker.height / 2.0};
+}
+
+// One arrow step along one axis of the surface, kept on it: a step never leaves the surface,
+// and from outside it (where a mouse may have dragged P) only steps towards it are taken.
+double stepWithin(double at, int step, double last) {
+    if (step > 0) {
+        return std::max(at, std::min(at + step, last));
+    }
+    if (step < 0) {
+        return std::min(at, std::max(at + step, 0.0));
+    }
+    return at;
+}
+
+Point stepWithinSurface(Point at, int dx, int dy) {
+    return {stepWithin(at.x, dx, kSurfaceWidth - 1), stepWithin(at.y, dy, kSurfaceHeight - 1)};
+}
+
+Point centreOf(const WorksheetState& st) {
+    return {static_cast<double>(st.centerX), static_cast<double>(st.centerY)};
+}
+
+float f(double v) {
+    return static_cast<float>(v);
+}
+
+}  // namespace
+
+bool focusesSurface(CommandButton Controls::*button) {
+    return button == &Controls::Command4 || button == &Controls::Command7 ||
+           button == &Controls::Command8 || button == &Controls::Command9;
+}
+
+SurfaceKeyboard::SurfaceKeyboard(const Worksheet& ws)
+    : freeCursor_(centreOf(ws.state)), lineCursor_(centreOf(ws.state)), seenStage_(ws.state.stage) {
+    if (ws.state.stage == Stage::placeC) {
+        circleAngle_ = 90;
+    }
+}
+
+SurfaceKeyboard::Mode SurfaceKeyboard::mode(const Worksheet& ws) const {
+    const WorksheetState& st = ws.state;
+    if (holding_) {
+        return Mode::stretch;
+    }
+    switch (st.stage) {
+        case Stage::placeP:
+            return Mode::freeCursor;
+        case Stage::placeA:
+        case Stage::placeC:
+            return Mode::circleCursor;
+        default:
+            break;
+    }
+    if (st.lineToolOn == 1) {
+        return Mode::lineCursor;
+    }
+    if (st.memoOn == 1) {
+        return Mode::none;  // the memo pen is the pointer's
+    }
+    switch (st.stage) {
+        case Stage::pPlaced:
+        case Stage::aPlaced:
+        case Stage::cPlaced:
+        case Stage::figureDone:
+            return Mode::points;
+        default:
+            return Mode::none;
+    }
+}
+
+Point SurfaceKeyboard::circleCursor(const Worksheet& ws) const {
+    const Circle c = Circle::of(ws.state);
+    return pointOnCircle(c, circleAngle_, c.radius);
+}
+
+std::optional<Point> SurfaceKeyboard::pressOn(const Worksheet& ws, FigurePoint point) const {
+    const ShapeObject& marker = markerOf(ws.scene, point);
+    if (!marker.visible) {
+        return std::nullopt;
+    }
+    // Whole pixels, so that a drag of P moves it by exactly the step.
+    const Point centre = markerCentre(marker);
+    const double x = std::round(centre.x);
+    const double y = std::round(centre.y);
+    for (const Offset o : kMarkerPresses) {
+        const Point q{x + o.dx, y + o.dy};
+        if (pickedAt(ws.state, q) == point) {
+            return q;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key, bool shift) {
+    keyCall_ = true;
+    const bool arrow = key == SurfaceKey::left || key == SurfaceKey::right ||
+                       key == SurfaceKey::up || key == SurfaceKey::down;
+    const Mode m = mode(ws);
+    if (!(arrow && m == Mode::points)) {
+        runPoint_.reset();
+    }
+    // A button the mouse holds: its gesture goes on undisturbed.
+    if (history.pointerHeld() && !holding_) {
+        return false;
+    }
+    const int step = shift ? 10 : 1;
+    int dx = 0, dy = 0, turn = 0;
+    switch (key) {
+        case SurfaceKey::left:
+            dx = -step;
+            turn = -step;
+            break;
+        case SurfaceKey::right:
+            dx = step;
+            turn = step;
+            break;
+        case SurfaceKey::up:
+            dy = -step;
+            turn = step;
+            break;
+        case SurfaceKey::down:
+            dy = step;
+            turn = -step;
+            break;
+        default:
+            break;
+    }
+
+    if (arrow) {
+        switch (m) {
+            case Mode::freeCursor: {
+                const Point to = stepWithinSurface(freeCursor_, dx, dy);
+                const bool moved = to.x != freeCursor_.x || to.y != freeCursor_.y;
+                freeCursor_ = to;
+                return moved;
+            }
+            case Mode::circleCursor:
+                circleAngle_ = ((circleAngle_ + turn) % 360 + 360) % 360;
+                return true;
+            case Mode::lineCursor:
+            case Mode::stretch: {
+                const Point to = stepWithinSurface(lineCursor_, dx, dy);
+                const bool moved = to.x != lineCursor_.x || to.y != lineCursor_.y;
+                lineCursor_ = to;
+                if (m == Mode::stretch && moved) {
+                    history.gamenMouseMove(kLeftButton, 0, f(to.x), f(to.y));
+                }
+                return moved;
+            }
+            case Mode::points:
+                return movePoint(ws, history, dx, dy, turn);
+            case Mode::none:
+                return false;
+        }
+    }
+
+    switch (key) {
+        case SurfaceKey::press:
+            switch (m) {
+                case Mode::freeCursor:
+                case Mode::circleCursor: {
+                    const Point at = m == Mode::freeCursor ? freeCursor_ : circleCursor(ws);
+                    history.gamenMouseDown(kLeftButton, 0, f(at.x), f(at.y));
+                    history.gamenMouseUp(kLeftButton, 0, f(at.x), f(at.y));
+                    return true;
+                }
+                case Mode::lineCursor:
+                    history.gamenMouseDown(kLeftButton, 0, f(lineCursor_.x), f(lineCursor_.y));
+                    holding_ = (history.heldButtons() & kLeftButton) != 0;
+                    return true;
+                case Mode::stretch:
+                    holding_ = false;
+                    history.gamenMouseUp(kLeftButton, 0, f(lineCursor_.x), f(lineCursor_.y));
+                    return true;
+                default:
+                    return false;
+            }
+        case SurfaceKey::escape:
+            if (m == Mode::stretch) {
+                holding_ = false;
+                return history.dropGesture();
+            }
+            if (chosen_) {
+                chosen_.reset();
+                return true;
+            }
+            return false;
+        case SurfaceKey::chooseP:
+        case SurfaceKey::chooseA:
+        case SurfaceKey::chooseC: {
+            const FigurePoint point = key == SurfaceKey::chooseP   ? FigurePoint::P
+                                      : key == SurfaceKey::chooseA ? FigurePoint::A
+                                                                   : FigurePoint::C;
+            if (!pressOn(ws, point)) {
+                return false;
+            }
+            chosen_ = point;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, int dx, int dy, int turn) {
+    if (!chosen_) {
+        return false;
+    }
+    const std::optional<Point> press = pressOn(ws, *chosen_);
+    if (!press) {
+        return false;
+    }
+    const WorksheetState& st = ws.state;
+    Point to;
+    if (*chosen_ == FigurePoint::P) {
+        to = stepWithinSurface(*press, dx, dy);
+        if (to.x == press->x && to.y == press->y) {
+            return false;
+        }
+    } else {
+        const Circle c = Circle::of(st);
+        const double angle = *chosen_ == FigurePoint::A ? st.angleA : st.angleC;
+        to = pointOnCircle(c, angle + turn, c.radius);
+    }
+    if (runPoint_ == chosen_) {
+        history.joinNextGestureTo(runRevision_);
+    }
+    history.gamenMouseDown(kLeftButton, 0, f(press->x), f(press->y));
+    history.gamenMouseMove(kLeftButton, 0, f(to.x), f(to.y));
+    history.gamenMouseUp(kLeftButton, 0, f(to.x), f(to.y));
+    runPoint_ = chosen_;
+    runRevision_ = history.revision();
+    return true;
+}
+
+void SurfaceKeyboard::follow(const Worksheet& ws, const History& history, bool stepClicked) {
+    if (!keyCall_) {
+        runPoint_.reset();
+    }
+    keyCall_ = false;
+    if (holding_ && (history.heldButtons() & kLeftButton) == 0) {
+        holding_ = false;  // a box that opened ended the gesture
+    }
+    const int stage = ws.state.stage;
+    if (stage != seenStage_ || stepClicked) {
+        switch (stage) {
+            case Stage::idle:
+                chosen_.reset();
+                lineCursor_ = centreOf(ws.state);
+                break;
+            case Stage::placeP:
+                freeCursor_ = centreOf(ws.state);
+                break;
+            case Stage::placeA:
+                circleAngle_ = 0;
+                break;
+            case Stage::placeC:
+                circleAngle_ = 90;
+                break;
+            default:
+                break;
+        }
+        // The point placed last is the one the arrows move.
+        if (seenStage_ == Stage::placeP && stage == Stage::pPlaced) {
+            chosen_ = FigurePoint::P;
+        } else if (seenStage_ == Stage::placeA && stage == Stage::aPlaced) {
+            chosen_ = FigurePoint::A;
+        } else if (seenStage_ == Stage::placeC && stage == Stage::cPlaced) {
+            chosen_ = FigurePoint::C;
+        }
+        seenStage_ = stage;
+    }
+    if (chosen_ && !markerOf(ws.scene, *chosen_).visible) {
+        chosen_.reset();
+    }
+}
+
+void SurfaceKeyboard::focusLost(History& history) {
+    runPoint_.reset();
+    if (holding_) {
+        holding_ = false;
+        history.dropGesture();
+    }
+}
+
+SurfaceKeyboard::Marks SurfaceKeyboard::marks(const Worksheet& ws) const {
+    Marks marks;
+    switch (mode(ws)) {
+        case Mode::freeCursor:
+            marks.cursor = freeCursor_;
+            break;
+        case Mode::circleCursor:
+            marks.cursor = circleCursor(ws);
+            break;
+        case Mode::lineCursor:
+        case Mode::stretch:
+            marks.cursor = lineCursor_;
+            break;
+        case Mode::points:
+            if (chosen_) {
+                marks.ring = markerCentre(markerOf(ws.scene, *chosen_));
+            }
+            break;
+        case Mode::none:
+            break;
+    }
+    return marks;
+}
+
+KeyboardSight SurfaceKeyboard::sight(const Worksheet& ws) const {
+    KeyboardSight sight;
+    sight.cursor = marks(ws).cursor;
+    sight.stretching = holding_;
+    if (mode(ws) == Mode::points && chosen_) {
+        if (pressOn(ws, *chosen_)) {
+            sight.chosen = chosen_;
+        } else if (const auto other =
+                       pickedAt(ws.state, markerCentre(markerOf(ws.scene, *chosen_)))) {
+            sight.chosen = chosen_;
+            sight.coveredBy = other;
+        }
+    }
+    return sight;
+}
+
+}  // namespace worksheet
