@@ -77,6 +77,8 @@ test('a reloaded tab opens the work as it was, and the pupil goes on from there'
   await page.keyboard.press('z');
   await page.keyboard.press('z');
   await page.keyboard.up('Control');
+  // The pointer last again, beside the surface: the keyboard's cursor is not shown.
+  await page.mouse.move(1, 1);
   assert.ok((await surfacePicture(page)).equals(picture), 'undone to what was kept, no further');
   // The picture is of another record now: not shown.
   await clickSurface(page, 50, 50, {button: 'right'});

@@ -42,7 +42,9 @@ class Window:
         self.window = Gtk.Window()
         self.window.set_decorated(False)
         self.window.move(0, 0)
-        self.view = WebKit2.WebView()
+        # A context that keeps nothing: each page starts with no stored work and leaves none
+        # behind in the user's folders.
+        self.view = WebKit2.WebView.new_with_context(WebKit2.WebContext.new_ephemeral())
         self.window.add(self.view)
         self.view.connect("load-changed", self.on_load_changed)
         self.view.connect("print", self.on_page_print)

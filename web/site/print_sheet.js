@@ -28,7 +28,8 @@ export function prepareForPrint(gamen) {
 
   function compose() {
     sheet.textContent = kTurnedOnScreenMedia(window.innerWidth, window.innerHeight);
-    const layers = [...gamen.querySelectorAll('canvas')].filter((c) => c !== copy);
+    // The keyboard's cursor and ring are not part of the page.
+    const layers = [...gamen.querySelectorAll('canvas')].filter((c) => c !== copy && c.id !== 'keys');
     const width = Math.max(1, ...layers.map((c) => c.width));
     const height = Math.max(1, ...layers.map((c) => c.height));
     copy?.remove();
@@ -42,7 +43,9 @@ export function prepareForPrint(gamen) {
     ctx.fillRect(0, 0, width, height);
     for (const layer of layers) ctx.drawImage(layer, 0, 0, width, height);
     // Above the layers, below the name label and whatever else stands on the surface.
-    layers[layers.length - 1]?.after(copy);
+    const name = gamen.querySelector('#Label7');
+    if (name) name.before(copy);
+    else gamen.append(copy);
     gamen.classList.add('printing');
   }
 
