@@ -1,38 +1,36 @@
-// One pointer move of the finished figure through the core's pointer handler: the work done
-// at every mouse movement while the pupil drags P, A or C with everything following.
+// One pointer move of the finished figure through the worksheet's session: the work done at
+// every mouse movement while the pupil drags P, A or C with everything following.
 #include <benchmark/benchmark.h>
 
-#include "session/pointer_routing.h"
-#include "construction/step_workflow.h"
+#include "support/pupil.h"
 #include "support/recording_platform.h"
-#include "tools/click_handlers.h"
-#include "worksheet/startup.h"
 
 namespace {
 
 using namespace worksheet;
 
 // The figure as a pupil builds it: P inside, A and C on the circle, the auxiliary lines drawn.
-void buildFigure(Worksheet& ws) {
-    form1Load(ws);
-    command4Click(ws);
-    gamenMouseDown(ws, kLeftButton, 0, 600, 300);
-    command7Click(ws);
-    gamenMouseDown(ws, kLeftButton, 0, 775, 325);
-    command9Click(ws);
-    gamenMouseDown(ws, kLeftButton, 0, 400, 100);
-    command10Click(ws);
+void buildFigure(Session& session) {
+    testing::Pupil p{session};
+    p.command(4);
+    p.clickAt(600, 300);
+    p.command(7);
+    p.clickAt(775, 325);
+    p.command(9);
+    p.clickAt(400, 100);
+    p.command(10);
 }
 
 // Picks the point with a press right on it, then moves it.
 void moveOnce(benchmark::State& state, int stage, double WorksheetState::*pointX,
               double WorksheetState::*pointY) {
     testing::RecordingPlatform platform;
-    Worksheet ws{platform, kToolClickHandlers};
-    buildFigure(ws);
+    Session session(platform);
+    buildFigure(session);
+    const Worksheet& ws = session.worksheet();
     const auto pickX = static_cast<float>(pointX ? ws.state.*pointX : ws.state.ptPX);
     const auto pickY = static_cast<float>(pointY ? ws.state.*pointY : ws.state.ptPY);
-    gamenMouseDown(ws, kLeftButton, 0, pickX, pickY);
+    session.pointerDown(kLeftButton, 0, pickX, pickY);
     if (ws.state.stage != stage) {
         state.SkipWithError("the press did not pick the point");
         return;
@@ -46,7 +44,7 @@ void moveOnce(benchmark::State& state, int stage, double WorksheetState::*pointX
         x += step;
         y -= step;
         step = -step;
-        gamenMouseMove(ws, kLeftButton, 0, x, y);
+        session.pointerMove(kLeftButton, 0, x, y);
         benchmark::DoNotOptimize(ws.scene.Line1);
     }
     state.SetItemsProcessed(state.iterations());

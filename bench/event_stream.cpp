@@ -1,4 +1,4 @@
-// Random event streams through the core handlers, as the randomized test runs them, but
+// Random event streams through the worksheet's session, as the randomized test runs them, but
 // ten million events long: the figure is events per second, invariants checked throughout.
 #include <benchmark/benchmark.h>
 
@@ -14,14 +14,13 @@ void BM_RandomEventStream(benchmark::State& state) {
     std::int64_t breaches = 0;
     for (auto _ : state) {
         RecordingPlatform platform;
-        Worksheet ws{platform, kToolClickHandlers};
-        form1Load(ws);
-        History history(ws, kPointerRouting);
+        Session session(platform);
         EventGenerator generator(20261221);
         for (int i = 0; i < count; ++i) {
-            breaches += deliverAndCheck(ws, history, platform, generator.next(ws)) ? 1 : 0;
+            breaches +=
+                deliverAndCheck(session, platform, generator.next(session.worksheet())) ? 1 : 0;
         }
-        benchmark::DoNotOptimize(ws.state);
+        benchmark::DoNotOptimize(session.worksheet().state);
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["events_per_second"] = benchmark::Counter(

@@ -12,14 +12,12 @@ int main(int argc, char** argv) {
     using namespace worksheet::testing;
     const int count = argc > 1 ? std::atoi(argv[1]) : 2'000'000;
     RecordingPlatform platform;
-    Worksheet ws{platform, kToolClickHandlers};
-    form1Load(ws);
-    History history(ws, kPointerRouting);
+    Session session(platform);
     EventGenerator generator(20261221);
     long breaches = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        breaches += deliverAndCheck(ws, history, platform, generator.next(ws)) ? 1 : 0;
+        breaches += deliverAndCheck(session, platform, generator.next(session.worksheet())) ? 1 : 0;
         // The recording platform keeps every call; the stream's rate is not about that list.
         if (platform.calls.size() > 4096) {
             platform.calls.clear();

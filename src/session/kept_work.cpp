@@ -11,6 +11,16 @@ namespace worksheet {
 
 namespace {
 
+// The bits of a number as another type of its size. (std::bit_cast is missing from the C++
+// library of the page's compiler.)
+template <typename To, typename From>
+To bitsAs(From v) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &v, sizeof to);
+    return to;
+}
+
 constexpr std::array<std::uint8_t, 4> kMagic{'I', 'A', 'W', 'K'};
 constexpr int kMostPenWidth = 255;
 
@@ -60,8 +70,8 @@ class Writer {
     void u16(std::uint16_t v) { little(v, 2); }
     void u32(std::uint32_t v) { little(v, 4); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { little(std::bit_cast<std::uint64_t>(v), 8); }
+    void f32(float v) { u32(bitsAs<std::uint32_t>(v)); }
+    void f64(double v) { little(bitsAs<std::uint64_t>(v), 8); }
     void text(const std::string& s) {
         u32(static_cast<std::uint32_t>(s.size()));
         bytes.insert(bytes.end(), s.begin(), s.end());
@@ -110,8 +120,8 @@ class Reader {
     std::uint16_t u16() { return static_cast<std::uint16_t>(little(2)); }
     std::uint32_t u32() { return static_cast<std::uint32_t>(little(4)); }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-    float f32() { return finite(std::bit_cast<float>(u32())); }
-    double f64() { return finite(std::bit_cast<double>(little(8))); }
+    float f32() { return finite(bitsAs<float>(u32())); }
+    double f64() { return finite(bitsAs<double>(little(8))); }
     std::string text() {
         const std::uint32_t size = u32();
         if (!ok_ || size > left()) {
@@ -402,7 +412,16 @@ bool plausible(const WorksheetData& work, const WorksheetState& loaded) {
 
 std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
     Writer w;
-    w.bytes.reserve(256 + work.ink.segments() * 8);
+    const std::vector<const InkStroke*> background = strokesOf(work.ink, true);
+    const std::vector<const InkStroke*> sinceClear = strokesOf(work.ink, false);
+    // All but the strokes takes some 700 bytes; each stroke 8 and its points 8 each.
+    std::size_t size = 1024 + work.scene.Label7.caption.size();
+    for (const auto* strokes : {&background, &sinceClear}) {
+        for (const InkStroke* s : *strokes) {
+            size += 8 + s->points.size() * sizeof(InkPoint);
+        }
+    }
+    w.bytes.reserve(size);
     for (const std::uint8_t m : kMagic) {
         w.u8(m);
     }
@@ -415,8 +434,8 @@ std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
         work.controls.selectedOption.array == OptionId::Array::Option1 ? 1 : 2));
     w.u8(static_cast<std::uint8_t>(work.controls.selectedOption.index));
     w.i32(work.ink.drawWidth());
-    writeStrokes(w, strokesOf(work.ink, true));
-    writeStrokes(w, strokesOf(work.ink, false));
+    writeStrokes(w, background);
+    writeStrokes(w, sinceClear);
     w.u32(crc32(w.bytes));
     return std::move(w.bytes);
 }

@@ -22,21 +22,26 @@ constexpr int kEveryButton[] = {kLeftButton, kRightButton, kMiddleButton};
 
 }  // namespace
 
+Session::Session(Platform& platform)
+    : platform_(platform), ws_(handlersPlatform_, kToolClickHandlers) {
+    form1Load(ws_);
+    history_.emplace(ws_, kPointerRouting);
+    keptRevision_ = history_->revision();
+}
+
 Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
     : platform_(platform), ws_(handlersPlatform_, kToolClickHandlers) {
     // The texts that no handler changes come from the load event either way; a kept record
     // holds only what the pupil's work changed.
     form1Load(ws_);
-    if (!kept.empty()) {
-        if (std::optional<WorksheetData> work = readKeptWork(kept, dataOf(ws_))) {
-            ws_.state = work->state;
-            ws_.scene = std::move(work->scene);
-            ws_.ink = std::move(work->ink);
-            ws_.controls = std::move(work->controls);
-            opened_ = Opened::restored;
-        } else {
-            opened_ = Opened::recordRefused;
-        }
+    if (std::optional<WorksheetData> work = readKeptWork(kept, dataOf(ws_))) {
+        ws_.state = work->state;
+        ws_.scene = std::move(work->scene);
+        ws_.ink = std::move(work->ink);
+        ws_.controls = std::move(work->controls);
+        opened_ = Opened::restored;
+    } else {
+        opened_ = Opened::recordRefused;
     }
     history_.emplace(ws_, kPointerRouting);
     keptRevision_ = history_->revision();

@@ -18,15 +18,20 @@ namespace worksheet {
 // the load event), and hands the platform the pupil's work to keep after every change.
 class Session {
   public:
-    // `kept` is the record that an earlier run kept (empty when there is none). When it holds
-    // sound work the worksheet opens as it was; otherwise the load event makes the initial
-    // screen, and the shell may set the record aside (see opened()).
-    explicit Session(Platform& platform, std::span<const std::uint8_t> kept = {});
+    // With nothing kept, the load event makes the initial screen.
+    explicit Session(Platform& platform);
+    // `kept` is the record that an earlier run left (even an empty one: a file of no bytes is
+    // a record cut short). When it holds sound work the worksheet opens as it was; otherwise
+    // the load event makes the initial screen, and the shell sets the record aside (opened()).
+    Session(Platform& platform, std::span<const std::uint8_t> kept);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     const Worksheet& worksheet() const { return ws_; }
     const History& history() const { return *history_; }
+    // For the unit tests of one handler, which call it on the worksheet directly, past the
+    // history and the keeping. Nothing else writes the worksheet but through the calls below.
+    Worksheet& worksheetForTests() { return ws_; }
 
     enum class Opened { fresh, restored, recordRefused };
     Opened opened() const { return opened_; }

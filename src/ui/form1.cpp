@@ -62,6 +62,14 @@ void showLabel(QLabel& label, const ws::Label& data) {
     label.setHidden(!data.visible);
 }
 
+// The work the keeper found, as it was, or the initial screen.
+ws::Session openSession(ws::Platform& platform, const WorkKeeper* keeper) {
+    if (keeper != nullptr && keeper->foundRecord()) {
+        return ws::Session(platform, keeper->keptRecord());
+    }
+    return ws::Session(platform);
+}
+
 }  // namespace
 
 Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
@@ -69,8 +77,7 @@ Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
       style_(std::make_unique<WorksheetStyle>()),
       keeper_(std::move(keeper)),
       platform_(*this),
-      session_(platform_, keeper_ ? std::span<const std::uint8_t>(keeper_->keptRecord())
-                                  : std::span<const std::uint8_t>()) {
+      session_(openSession(platform_, keeper_.get())) {
     setObjectName(QStringLiteral("Form1"));
     setFont(fontOf(layout::kDefaultFont));
     // The worksheet's colours are fixed, its texts' too: a dark desktop must not turn them

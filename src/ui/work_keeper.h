@@ -38,7 +38,9 @@ class WorkKeeper : public QObject {
     WorkKeeper(const WorkKeeper&) = delete;
     WorkKeeper& operator=(const WorkKeeper&) = delete;
 
-    // The record found when the keeper was made; empty when there was none.
+    // Whether a record was found when the keeper was made (an empty file too: a record cut
+    // short), and its bytes.
+    bool foundRecord() const { return found_; }
     const std::vector<std::uint8_t>& keptRecord() const { return kept_; }
     // The record found could not be opened: it is renamed beside (work.kept.bad-<time>), never
     // deleted, so that nothing of it is lost and the next keep starts afresh.
@@ -75,6 +77,7 @@ class WorkKeeper : public QObject {
 
     QString recordPath_;  // empty when no slot could be had
     int lockFd_ = -1;
+    bool found_ = false;
     std::vector<std::uint8_t> kept_;
     QImage keptPicture_;
 

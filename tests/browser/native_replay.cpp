@@ -1,37 +1,40 @@
 // Runs a script of the pupil's events through the desktop program's core and prints the exact
 // values of the worksheet after the load event and after every event, each after a line
-// "== EVENT"; the page's core, given the same script, must print the same text. One event per line:
-// "click Command4", "option Option1_3", "check Check1_0", "down|move|up BUTTON SHIFT X Y"; "#"
-// starts a comment. The boxes are answered with nothing.
+// "== EVENT"; the page's core, given the same script, must print the same text. One event per
+// line: "click Command4", "option Option1_3", "check Check1_0", "down|move|up BUTTON SHIFT X Y",
+// "undo", "redo"; "#" starts a comment. The boxes are answered with nothing.
+//
+// With --kept-record it prints instead, after the script, the record of the work that the
+// session last handed over to be kept, in hexadecimal on one line (empty when nothing was
+// kept): the page's build must keep the same bytes.
 
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "bridge/exact_dump.h"
-#include "session/pointer_routing.h"
 #include "layout/form1_layout.h"
-#include "session/command_clicks.h"
+#include "session/session.h"
 #include "support/recording_platform.h"
-#include "tools/click_handlers.h"
-#include "worksheet/history.h"
-#include "worksheet/startup.h"
 
 namespace {
 
 namespace ws = worksheet;
 
 template <typename Row, std::size_t N>
-const Row* rowNamed(const Row (&rows)[N], const std::string& name) {
-    for (const Row& row : rows) {
-        if (name == row.name) {
-            return &row;
+bool clickRowNamed(const Row (&rows)[N], const std::string& name,
+                   void (ws::Session::*click)(std::size_t), ws::Session& session) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == rows[i].name) {
+            (session.*click)(i);
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
 // The page turns the text of a coordinate into a double and then into single precision, as
@@ -40,40 +43,29 @@ float coordinate(const std::string& text) {
     return static_cast<float>(std::strtod(text.c_str(), nullptr));
 }
 
-bool deliver(ws::History& history, const std::string& line) {
+bool deliver(ws::Session& session, const std::string& line) {
     std::istringstream in(line);
     std::string what;
     in >> what;
     if (what == "undo") {
-        history.undo();
+        session.undo();
         return true;
     }
     if (what == "redo") {
-        history.redo();
+        session.redo();
         return true;
     }
     if (what == "click" || what == "option" || what == "check") {
         std::string name;
         in >> name;
         if (what == "click") {
-            const auto* row = rowNamed(layout::kCommandButtons, name);
-            if (row != nullptr) {
-                history.click(ws::clickOf(row->data));
-            }
-            return row != nullptr;
+            return clickRowNamed(layout::kCommandButtons, name, &ws::Session::clickCommand,
+                                 session);
         }
         if (what == "option") {
-            const auto* row = rowNamed(layout::kOptionButtons, name);
-            if (row != nullptr) {
-                history.pupilClicksOption(row->id);
-            }
-            return row != nullptr;
+            return clickRowNamed(layout::kOptionButtons, name, &ws::Session::clickOption, session);
         }
-        const auto* row = rowNamed(layout::kCheckBoxes, name);
-        if (row != nullptr) {
-            history.pupilClicksCheck1(row->index);
-        }
-        return row != nullptr;
+        return clickRowNamed(layout::kCheckBoxes, name, &ws::Session::clickCheck, session);
     }
     int button = 0, shift = 0;
     std::string x, y;
@@ -81,34 +73,47 @@ bool deliver(ws::History& history, const std::string& line) {
         return false;
     }
     if (what == "down") {
-        history.gamenMouseDown(button, shift, coordinate(x), coordinate(y));
+        session.pointerDown(button, shift, coordinate(x), coordinate(y));
     } else if (what == "move") {
-        history.gamenMouseMove(button, shift, coordinate(x), coordinate(y));
+        session.pointerMove(button, shift, coordinate(x), coordinate(y));
     } else if (what == "up") {
-        history.gamenMouseUp(button, shift, coordinate(x), coordinate(y));
+        session.pointerUp(button, shift, coordinate(x), coordinate(y));
     } else {
         return false;
     }
     return true;
 }
 
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    char digits[3];
+    for (const std::uint8_t b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        out += digits;
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: native_replay SCRIPT\n";
+    const bool keptRecord = argc == 3 && std::string_view(argv[1]) == "--kept-record";
+    if (argc != 2 && !keptRecord) {
+        std::cerr << "usage: native_replay [--kept-record] SCRIPT\n";
         return 2;
     }
-    std::ifstream script(argv[1]);
+    const char* path = argv[argc - 1];
+    std::ifstream script(path);
     if (!script) {
-        std::cerr << "cannot read " << argv[1] << "\n";
+        std::cerr << "cannot read " << path << "\n";
         return 2;
     }
     ws::testing::RecordingPlatform platform;
-    ws::Worksheet w(platform, ws::kToolClickHandlers);
-    ws::form1Load(w);
-    ws::History history(w, ws::kPointerRouting);
-    std::cout << "== load\n" << web::exactDump(w);
+    ws::Session session(platform);
+    if (!keptRecord) {
+        std::cout << "== load\n" << web::exactDump(session.worksheet());
+    }
     std::string line;
     while (std::getline(script, line)) {
         line = line.substr(0, line.find('#'));
@@ -117,11 +122,16 @@ int main(int argc, char** argv) {
             continue;
         }
         line = line.substr(start);
-        if (!deliver(history, line)) {
+        if (!deliver(session, line)) {
             std::cerr << "unknown event: " << line << "\n";
             return 2;
         }
-        std::cout << "== " << line.substr(0, line.find_last_not_of(" \t\r") + 1) << "\n"
-                  << web::exactDump(w);
+        if (!keptRecord) {
+            std::cout << "== " << line.substr(0, line.find_last_not_of(" \t\r") + 1) << "\n"
+                      << web::exactDump(session.worksheet());
+        }
+    }
+    if (keptRecord) {
+        std::cout << hex(platform.kept) << "\n";
     }
 }

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "session/pointer_routing.h"
 #include "construction/step_workflow.h"
 #include "printing/print_with_name.h"
+#include "session/pointer_routing.h"
+#include "support/flat_ink.h"
 #include "support/recording_platform.h"
 #include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
@@ -55,13 +56,13 @@ struct Session {
     }
     void click(void (*handler)(Worksheet&)) { history->click(handler); }
 
-    // The whole worksheet: its data and its ink.
+    // The whole worksheet: its data and its ink, segment by segment.
     struct Everything {
         WorksheetData data;
-        RecordingPlatform::Ink ink;
+        testing::FlatInk ink;
         friend bool operator==(const Everything&, const Everything&) = default;
     };
-    Everything everything() const { return {dataOf(ws), platform.ink()}; }
+    Everything everything() const { return {dataOf(ws), testing::flat(ws.ink)}; }
 };
 
 using Plain = Session<>;
@@ -301,18 +302,21 @@ TEST(History, NothingToUndoOrRedoChangesNothing) {
 TEST(History, ANewActionDropsTheRedoAndItsInk) {
     Plain s;
     withPenAndInk(s);
-    s.stroke(300, 300);
-    s.stroke(400, 300);
-    const std::size_t records = s.platform.inkRecords();
+    const std::size_t beforeStrokes = s.history->inkBytes();
+    s.stroke(300, 300, 400);
+    s.stroke(400, 300, 400);
+    const std::size_t withStrokes = s.history->inkBytes();
+    ASSERT_GT(withStrokes, beforeStrokes + 2 * 400 * sizeof(InkPoint));
     ASSERT_TRUE(s.history->undo());
     ASSERT_TRUE(s.history->undo());
     EXPECT_EQ(s.history->redoCount(), 2u);
+    EXPECT_EQ(s.history->inkBytes(), withStrokes) << "the redo still holds the strokes";
 
     s.history->pupilClicksOption(option1(4));
     EXPECT_EQ(s.history->redoCount(), 0u);
     EXPECT_FALSE(s.history->redo());
-    // The two strokes' records are let go; the thick pen's width change is a new one.
-    EXPECT_EQ(s.platform.inkRecords(), records - 2 + 1);
+    // The two strokes are let go with the redo; the thick pen's width holds no stroke.
+    EXPECT_EQ(s.history->inkBytes(), beforeStrokes);
 }
 
 TEST(History, PressesThatChangeNothingButThePointerAreNoAction) {
@@ -471,28 +475,56 @@ TEST(History, KeepsTheLastActionsUpToItsBound) {
     EXPECT_EQ(dataOf(s.ws), states[extra]);
 }
 
-// A platform whose ink records are large, to reach the bound on the ink's memory.
-struct BulkyInk : RecordingPlatform {
-    static constexpr std::size_t kBytes = std::size_t{15} << 20;
-    InkRecord markInk() override {
-        InkRecord record = RecordingPlatform::markInk();
-        if (record.id != 0) {
-            record.bytes = kBytes;
+// Heavy strokes, 64 MiB of them and more. Each after a clear, a stroke is held by the actions
+// alone, and beyond the bound the oldest actions go; drawn on one another, all are held by the
+// worksheet's own ink, which letting actions go cannot free, and the last 200 stay.
+TEST(History, KeepsNoMoreInkThanItsBoundButAlwaysTheLast200Actions) {
+    constexpr int kSegments = 40'000;  // some 320 kB a stroke: 64 MiB are some 210 strokes
+    for (const bool clears : {true, false}) {
+        SCOPED_TRACE(clears ? "a clear before each stroke" : "one drawing");
+        Plain s;
+        s.click(command3Click);
+        for (int i = 0; i < 300; ++i) {
+            if (clears) {
+                s.clickAt(5, 5, kRightButton);
+            }
+            s.stroke(100.0f + static_cast<float>(i % 50), 100, kSegments);
         }
-        return record;
+        const std::size_t kept = s.history->undoCount();
+        // Counted from what is held: at least the points of the strokes still held.
+        const std::size_t strokesHeld = clears ? kept / 2 : 300;
+        EXPECT_GE(s.history->inkBytes(), strokesHeld * kSegments * sizeof(InkPoint));
+        if (clears) {
+            EXPECT_LE(s.history->inkBytes(), History::kMaxInkBytes);
+            EXPECT_GE(kept, History::kLeastActions);
+            EXPECT_LT(kept, History::kMaxActions) << "the bound on the ink let none go";
+        } else {
+            EXPECT_GT(s.history->inkBytes(), History::kMaxInkBytes);
+            EXPECT_EQ(kept, History::kLeastActions);
+        }
+        std::size_t undone = 0;
+        while (s.history->undo()) {
+            ++undone;
+        }
+        EXPECT_EQ(undone, kept);
     }
-};
+}
 
-TEST(History, KeepsNoMoreInkThanItsBoundAndLetsTheOldestGo) {
-    Session<BulkyInk> s;
+// Two hundred actions of heavy strokes drawn on one another: every one can be undone, however
+// much ink they hold together.
+TEST(History, TwoHundredActionsOfHeavyStrokesAreUndoable) {
+    Plain s;
     s.click(command3Click);
-    for (int i = 0; i < 10; ++i) {
-        s.stroke(100.0f + 10 * i, 100);
+    s.history->pupilClicksOption(option1(7));  // the widest eraser
+    std::vector<std::size_t> segments;
+    for (int i = 0; i < 200; ++i) {
+        segments.push_back(s.ws.ink.segments());
+        s.stroke(10.0f + static_cast<float>(i), 10, 2'000);
     }
-    EXPECT_LE(s.history->inkBytes(), History::kMaxInkBytes);
-    EXPECT_EQ(s.history->inkBytes(), History::kMaxInkBytes / BulkyInk::kBytes * BulkyInk::kBytes);
-    EXPECT_EQ(s.history->undoCount(), History::kMaxInkBytes / BulkyInk::kBytes);
-    EXPECT_EQ(s.platform.inkRecords(), s.history->undoCount());
+    for (int i = 199; i >= 0; --i) {
+        ASSERT_TRUE(s.history->undo()) << i;
+        ASSERT_EQ(s.ws.ink.segments(), segments[static_cast<std::size_t>(i)]) << i;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "session/pointer_routing.h"
 #include "construction/step_workflow.h"
+#include "session/pointer_routing.h"
 #include "support/recording_platform.h"
 #include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
@@ -55,14 +55,15 @@ TEST_F(MemoPen, EachPenButtonSetsItsColourAndWidth) {
         SCOPED_TRACE(r.index);
         pupilClicksOption(ws, option1(r.index));
         EXPECT_EQ(ws.state.penColor, r.penColor);
-        EXPECT_EQ(platform.drawWidth, r.width);
+        EXPECT_EQ(ws.ink.drawWidth(), r.width);
         EXPECT_EQ(ws.controls.selectedOption, option1(r.index));
 
-        platform.picture.clear();
+        ws.ink.clear();
         press(10, 20);
         move(30, 40);
         release();
-        EXPECT_EQ(platform.picture, (std::vector<Segment>{{10, 20, 30, 40, r.colour, r.width}}));
+        EXPECT_EQ(testing::picture(ws.ink),
+                  (std::vector<Segment>{{10, 20, 30, 40, r.colour, r.width}}));
     }
 }
 
@@ -77,7 +78,7 @@ TEST_F(MemoPen, TurningOnGivesThinRedAndTakesTheLineToolsPlace) {
     EXPECT_EQ(ws.state.memoOn, 1);
     EXPECT_EQ(ws.state.lineToolOn, 0);
     EXPECT_EQ(ws.state.penColor, 12);
-    EXPECT_EQ(platform.drawWidth, 3);
+    EXPECT_EQ(ws.ink.drawWidth(), 3);
     EXPECT_EQ(c.selectedOption, option1(0));
     for (const OptionButton& b : c.Option1)
         EXPECT_TRUE(b.enabled);
@@ -116,7 +117,7 @@ TEST_F(MemoPen, EraserThenOffAndOnGivesThinRedAgain) {
         command3Click(ws);
         command3Click(ws);
         EXPECT_EQ(ws.state.penColor, 12);
-        EXPECT_EQ(platform.drawWidth, 3);
+        EXPECT_EQ(ws.ink.drawWidth(), 3);
         EXPECT_EQ(ws.controls.selectedOption, option1(0));
         command3Click(ws);
     }
@@ -125,18 +126,18 @@ TEST_F(MemoPen, EraserThenOffAndOnGivesThinRedAgain) {
 TEST_F(MemoPen, TurningOnAgainWithThinRedSelectedRaisesNoClick) {
     command3Click(ws);
     command3Click(ws);
-    platform.calls.clear();
+    // A width no click sets: a click raised would put 3 back.
+    ws.ink.setDrawWidth(99);
     command3Click(ws);
-    EXPECT_EQ(platform.count("setDrawWidth"), 0);
+    EXPECT_EQ(ws.ink.drawWidth(), 99);
     EXPECT_EQ(ws.state.penColor, 12);
-    EXPECT_EQ(platform.drawWidth, 3);
 }
 
 TEST_F(MemoPen, DisabledPenButtonsIgnoreThePupil) {
     pupilClicksOption(ws, option1(7));
     EXPECT_EQ(ws.controls.selectedOption, option2(0));
     EXPECT_EQ(ws.state.penColor, 12);
-    EXPECT_EQ(platform.drawWidth, 3);
+    EXPECT_EQ(ws.ink.drawWidth(), 3);
 }
 
 TEST_F(MemoPen, AStrokeIsAChainOfSegmentsFromThePress) {
@@ -146,11 +147,11 @@ TEST_F(MemoPen, AStrokeIsAChainOfSegmentsFromThePress) {
     move(130, 90);
     move(130, 90);
     release();
-    EXPECT_EQ(platform.picture, (std::vector<Segment>{
-                                    {100, 100, 110, 105, kRed, 3},
-                                    {110, 105, 130, 90, kRed, 3},
-                                    {130, 90, 130, 90, kRed, 3},
-                                }));
+    EXPECT_EQ(testing::picture(ws.ink), (std::vector<Segment>{
+                                            {100, 100, 110, 105, kRed, 3},
+                                            {110, 105, 130, 90, kRed, 3},
+                                            {130, 90, 130, 90, kRed, 3},
+                                        }));
     EXPECT_EQ(ws.state.penDown, 0);
 }
 
@@ -172,7 +173,7 @@ TEST_F(MemoPen, OnlyMovesWithThePenOnAndDownDraw) {
     move(70, 70);
     move(80, 80);
 
-    EXPECT_EQ(platform.count("drawSegment"), 0);
+    EXPECT_EQ(ws.ink.segments(), 0u);
 }
 
 TEST_F(MemoPen, ThePenTurnedOffMidStrokeDoesNotDrawWhenTurnedOnAgain) {
@@ -183,7 +184,7 @@ TEST_F(MemoPen, ThePenTurnedOffMidStrokeDoesNotDrawWhenTurnedOnAgain) {
     command3Click(ws);
     move(40, 40);  // a hovering pointer
     EXPECT_EQ(ws.state.penDown, 0);
-    EXPECT_EQ(platform.count("drawSegment"), 0);
+    EXPECT_EQ(ws.ink.segments(), 0u);
 }
 
 TEST_F(MemoPen, TheRightButtonClearsOnlyTheInk) {
@@ -191,7 +192,7 @@ TEST_F(MemoPen, TheRightButtonClearsOnlyTheInk) {
     press(10, 10);
     move(20, 20);
     release();
-    platform.keepPictureAsBackground();  // what a print does
+    ws.ink.keepAsBackground();  // what a print does
     press(30, 30);
     move(40, 40);
     release();
@@ -200,7 +201,7 @@ TEST_F(MemoPen, TheRightButtonClearsOnlyTheInk) {
 
     clearByRightButton(ws);
 
-    EXPECT_EQ(platform.picture, (std::vector<Segment>{{10, 10, 20, 20, kRed, 3}}));
+    EXPECT_EQ(testing::picture(ws.ink), (std::vector<Segment>{{10, 10, 20, 20, kRed, 3}}));
     EXPECT_EQ(ws.scene.Line4[1].X1, 1);
     EXPECT_EQ(ws.scene.Line4[1].X2, 3);
     EXPECT_TRUE(ws.controls.Check1[1].ticked);
@@ -241,20 +242,20 @@ TEST_F(MemoPenOnTheSurface, PickingAPointOfTheFigurePutsThePenDownButTheMovesDra
 
     EXPECT_EQ(ws.state.stage, Stage::figureDone);
     EXPECT_EQ(ws.state.penDown, 0);
-    EXPECT_EQ(platform.count("drawSegment"), 0);
+    EXPECT_EQ(ws.ink.segments(), 0u);
 
     // Away from the points the same press writes.
     gamenMouseDown(ws, kLeftButton, 0, 100, 500);
     gamenMouseMove(ws, kLeftButton, 0, 120, 520);
     gamenMouseUp(ws, kLeftButton, 0, 120, 520);
-    EXPECT_EQ(platform.picture, (std::vector<Segment>{{100, 500, 120, 520, kRed, 3}}));
+    EXPECT_EQ(testing::picture(ws.ink), (std::vector<Segment>{{100, 500, 120, 520, kRed, 3}}));
 }
 
 TEST_F(MemoPenOnTheSurface, ReleasingAnyButtonEndsTheStroke) {
     command3Click(ws);
     for (int released : {kLeftButton, kRightButton, kMiddleButton}) {
         SCOPED_TRACE(released);
-        platform.picture.clear();
+        ws.ink.clear();
         gamenMouseDown(ws, kLeftButton, 0, 10, 10);
         gamenMouseMove(ws, kLeftButton, 0, 20, 20);
         if (released != kLeftButton) {
@@ -265,7 +266,7 @@ TEST_F(MemoPenOnTheSurface, ReleasingAnyButtonEndsTheStroke) {
         // The left button may still be held: the stroke has ended all the same.
         gamenMouseMove(ws, kLeftButton, 0, 30, 30);
         const std::size_t expected = released == kRightButton ? 0 : 1;  // right clears
-        EXPECT_EQ(platform.picture.size(), expected);
+        EXPECT_EQ(testing::picture(ws.ink).size(), expected);
         gamenMouseUp(ws, kLeftButton, 0, 30, 30);
     }
 }
@@ -277,7 +278,7 @@ TEST_F(MemoPenOnTheSurface, APressThatAConstructionStepTakesStartsNoStroke) {
     EXPECT_EQ(ws.state.penDown, 0);
     gamenMouseMove(ws, kLeftButton, 0, 420, 320);
     gamenMouseUp(ws, kLeftButton, 0, 420, 320);
-    EXPECT_EQ(platform.count("drawSegment"), 0);
+    EXPECT_EQ(ws.ink.segments(), 0u);
 }
 
 TEST_F(MemoPenOnTheSurface, ARightPressClearsInEveryStageWithThePenOnOrOff) {
@@ -288,8 +289,10 @@ TEST_F(MemoPenOnTheSurface, ARightPressClearsInEveryStageWithThePenOnOrOff) {
                 command3Click(ws);
             ws.state.stage = stage;
             platform.calls.clear();
+            ws.ink.drawSegment({1, 1}, {2, 2}, kRed);
             gamenMouseDown(ws, kRightButton, 0, 50, 60);
-            EXPECT_EQ(platform.calls, std::vector<std::string>{"clearSurface"});
+            EXPECT_TRUE(ws.ink.blank());
+            EXPECT_TRUE(platform.calls.empty());
             EXPECT_EQ(ws.state.penDown, 0);
             EXPECT_EQ(ws.state.stage, stage);
             gamenMouseUp(ws, kRightButton, 0, 50, 60);

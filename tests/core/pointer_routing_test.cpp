@@ -151,6 +151,7 @@ TEST_F(Routing, OtherButtonsNeverReachTheConstruction) {
             ws.state.stage = stage;
             WorksheetState st = ws.state;
             const Scene scene = ws.scene;
+            ws.ink.drawSegment({1, 2}, {3, 4}, kRed);
             // At P, A and C at once would be impossible; at P is enough to tempt a pick.
             gamenMouseDown(ws, b.button, kShiftMask, kPX, kPY);
 
@@ -159,7 +160,8 @@ TEST_F(Routing, OtherButtonsNeverReachTheConstruction) {
             st.lastY = kPY;
             EXPECT_EQ(ws.state, st) << where;
             EXPECT_EQ(ws.scene, scene) << where;
-            EXPECT_EQ(platform.calls, std::vector<std::string>(b.clears, "clearSurface")) << where;
+            EXPECT_EQ(ws.ink.blank(), b.clears == 1) << where;
+            EXPECT_TRUE(platform.calls.empty()) << where;
         }
     }
 }
@@ -171,9 +173,9 @@ TEST_F(Routing, RightPressClearsTheInkWithThePenOnOrOff) {
             penOn();
         }
         ws.state.stage = Stage::idle;
-        platform.drawSegment(1, 2, 3, 4, kRed);
+        ws.ink.drawSegment({1, 2}, {3, 4}, kRed);
         gamenMouseDown(ws, kRightButton, 0, 50, 60);
-        EXPECT_TRUE(platform.picture.empty()) << pen;
+        EXPECT_TRUE(ws.ink.blank()) << pen;
         EXPECT_EQ(ws.state.penDown, 0) << pen;
     }
 }
@@ -207,7 +209,7 @@ TEST_F(Routing, MovesServeTheHeldPointOrTheTools) {
                 const std::vector<testing::Segment> ink =
                     c.toolsServed ? std::vector<testing::Segment>{{40, 50, 45, 55, kRed, 3}}
                                   : std::vector<testing::Segment>{};
-                EXPECT_EQ(platform.picture, ink) << where;
+                EXPECT_EQ(testing::picture(ws.ink), ink) << where;
             } else {
                 EXPECT_EQ(ws.scene.Line4[0].X2, c.toolsServed ? 45 : 10) << where;
                 EXPECT_EQ(ws.scene.Line4[0].Y2, c.toolsServed ? 55 : 20) << where;
@@ -229,7 +231,7 @@ TEST_F(Routing, MovesServeTheHeldPointOrTheTools) {
 TEST_F(Routing, ThePenDrawsNothingWhenNotPressed) {
     penOn();
     gamenMouseMove(ws, kLeftButton, 0, 45, 55);
-    EXPECT_TRUE(platform.picture.empty());
+    EXPECT_TRUE(ws.ink.blank());
     EXPECT_EQ(ws.state.lastX, 45);
 }
 
@@ -302,7 +304,7 @@ TEST_F(Routing, InTheFinishedFigureAPickPutsThePenDownButTheMovesDrawNoInk) {
     EXPECT_EQ(ws.state.penDown, 1);
     gamenMouseMove(ws, kLeftButton, 0, kPX + 20, kPY + 5);
     EXPECT_EQ(ws.state.ptPX, kPX + 20);
-    EXPECT_TRUE(platform.picture.empty());
+    EXPECT_TRUE(ws.ink.blank());
     gamenMouseUp(ws, kLeftButton, 0, kPX + 20, kPY + 5);
     EXPECT_EQ(ws.state.penDown, 0);
 }

@@ -28,7 +28,7 @@ class PrintWithName : public ::testing::Test {
     }
 
     void stroke(float x1, float y1, float x2, float y2) {
-        platform.drawSegment(x1, y1, x2, y2, kRed);
+        ws.ink.drawSegment({x1, y1}, {x2, y2}, kRed);
     }
 
     // Presses "印刷" and answers the name box; the calls of the start-up and earlier prints
@@ -55,20 +55,23 @@ TEST_F(PrintWithName, AsksForTheNameThenLabelsKeepsTheInkAndSendsALandscapePage)
     std::vector<Segment> backgroundOnThePage;
     platform.onMakePage = [&] {
         labelOnThePage = ws.scene.Label7.caption;
-        backgroundOnThePage = platform.background;
+        backgroundOnThePage = testing::background(ws.ink);
     };
 
     printAs("山田花子");
 
     // The printer is looked for before the name box opens, while the pupil types.
     const std::vector<std::string> expected = {
-        "startPrintJob", "inputBox 印刷", "keepPictureAsBackground", "makePage 2", "sendPage",
+        "startPrintJob",
+        "inputBox 印刷",
+        "makePage",
+        "sendPage",
     };
     EXPECT_EQ(platform.calls, expected);
     EXPECT_EQ(platform.lastPrompt,
               "名前を入力してください。\r\r名前を入力しないと印刷できません。");
     EXPECT_EQ(labelOnThePage, "名前：山田花子");
-    EXPECT_EQ(backgroundOnThePage, platform.picture);
+    EXPECT_EQ(backgroundOnThePage, testing::picture(ws.ink));
     EXPECT_EQ(ws.scene.Label7.caption, "名前：山田花子");
     EXPECT_TRUE(ws.scene.Label7.visible);
     EXPECT_TRUE(ws.pageOnItsWay);
@@ -87,18 +90,18 @@ TEST_F(PrintWithName, AnEmptyAnswerOrACancelDropsTheJobAndChangesNothing) {
     const std::vector<std::string> expected = {"startPrintJob", "inputBox 印刷", "dropPrintJob"};
     EXPECT_EQ(platform.calls, expected);
     EXPECT_EQ(ws.scene.Label7.caption, "");
-    EXPECT_TRUE(platform.background.empty());
+    EXPECT_TRUE(testing::background(ws.ink).empty());
     EXPECT_FALSE(ws.pageOnItsWay);
 
     // Also after an earlier print: the label and the background of that print stay.
     printAs("Ａ", PrintOutcome::printed);
     stroke(30, 30, 40, 40);
-    const std::vector<Segment> keptBefore = platform.background;
+    const std::vector<Segment> keptBefore = testing::background(ws.ink);
     printAs("");
     EXPECT_EQ(platform.count("makePage"), 0);
     EXPECT_EQ(platform.count("sendPage"), 0);
     EXPECT_EQ(ws.scene.Label7.caption, "名前：Ａ");
-    EXPECT_EQ(platform.background, keptBefore);
+    EXPECT_EQ(testing::background(ws.ink), keptBefore);
 }
 
 TEST_F(PrintWithName, TheAnswerIsPrintedExactlyAsTyped) {
@@ -122,15 +125,15 @@ TEST_F(PrintWithName, ASecondPrintReplacesTheNameAndKeepsAllInkUpToIt) {
     printAs("二郎", PrintOutcome::printed);
 
     EXPECT_EQ(ws.scene.Label7.caption, "名前：二郎");
-    ASSERT_EQ(platform.background.size(), 2u);
-    EXPECT_EQ(platform.background[0].x1, 1);
-    EXPECT_EQ(platform.background[1].x1, 3);
+    ASSERT_EQ(testing::background(ws.ink).size(), 2u);
+    EXPECT_EQ(testing::background(ws.ink)[0].x1, 1);
+    EXPECT_EQ(testing::background(ws.ink)[1].x1, 3);
 }
 
 TEST_F(PrintWithName, AClearAfterAPrintRemovesOnlyTheLaterInk) {
     stroke(1, 1, 2, 2);
     printAs("花子", PrintOutcome::printed);
-    const std::vector<Segment> atPrint = platform.picture;
+    const std::vector<Segment> atPrint = testing::picture(ws.ink);
 
     struct Clear {
         const char* name;
@@ -142,7 +145,7 @@ TEST_F(PrintWithName, AClearAfterAPrintRemovesOnlyTheLaterInk) {
         stroke(5, 5, 6, 6);
         stroke(6, 6, 7, 7);
         clear.run(ws);
-        EXPECT_EQ(platform.picture, atPrint);
+        EXPECT_EQ(testing::picture(ws.ink), atPrint);
         // The reset leaves the name label alone as well.
         EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
     }
@@ -152,7 +155,7 @@ TEST_F(PrintWithName, WhileAPageIsOnItsWayASecondPrintOrSaveIsRefusedPolitely) {
     stroke(1, 1, 2, 2);
     printAs("一郎");
     stroke(3, 3, 4, 4);
-    const std::vector<Segment> kept = platform.background;
+    const std::vector<Segment> kept = testing::background(ws.ink);
 
     using Handler = void (*)(Worksheet&);
     for (const Handler press : {Handler{command6Click}, Handler{savePdfWithName}}) {
@@ -165,7 +168,7 @@ TEST_F(PrintWithName, WhileAPageIsOnItsWayASecondPrintOrSaveIsRefusedPolitely) {
         };
         EXPECT_EQ(platform.calls, expected);
         EXPECT_EQ(ws.scene.Label7.caption, "名前：一郎");
-        EXPECT_EQ(platform.background, kept);
+        EXPECT_EQ(testing::background(ws.ink), kept);
         EXPECT_TRUE(ws.pageOnItsWay);
     }
 
@@ -194,15 +197,14 @@ TEST_F(PrintWithName, APageThatDidNotComeOutIsToldWithItsReasonAndOffersThePdf) 
         const std::vector<std::string> expected = {
             "startPrintJob",
             "inputBox 印刷",
-            "keepPictureAsBackground",
-            "makePage 2",
+            "makePage",
             "sendPage",
             kAskNotPrinted + f.reason + kPdfOffer + kSaveOrCloseButtons,
         };
         EXPECT_EQ(platform.calls, expected);
         // The name and the kept ink stay, and "印刷" retries.
         EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
-        EXPECT_EQ(platform.background, platform.picture);
+        EXPECT_EQ(testing::background(ws.ink), testing::picture(ws.ink));
         EXPECT_FALSE(ws.pageOnItsWay);
     }
 }
@@ -214,8 +216,7 @@ TEST_F(PrintWithName, ThePdfOfANotPrintedPageIsTheSamePageSavedWhereThePupilChoo
     const std::vector<std::string> expected = {
         "startPrintJob",
         "inputBox 印刷",
-        "keepPictureAsBackground",
-        "makePage 2",
+        "makePage",
         "sendPage",
         kAskNotPrinted + "印刷できませんでした。プリンターが応答しません。" + kPdfOffer +
             kSaveOrCloseButtons,
@@ -274,8 +275,7 @@ TEST_F(PrintWithName, SaveAsPdfAsksTheNameAsPrintDoesAndSendsNothing) {
 
     const std::vector<std::string> expected = {
         "inputBox 印刷",
-        "keepPictureAsBackground",
-        "makePage 2",
+        "makePage",
         "choosePdfPath PDFで保存 円周角の証明_花子.pdf",
         "writePdf /tmp/円周角の証明_花子.pdf",
     };
@@ -283,17 +283,17 @@ TEST_F(PrintWithName, SaveAsPdfAsksTheNameAsPrintDoesAndSendsNothing) {
     EXPECT_EQ(platform.lastPrompt,
               "名前を入力してください。\r\r名前を入力しないと印刷できません。");
     EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
-    EXPECT_EQ(platform.background, platform.picture);
+    EXPECT_EQ(testing::background(ws.ink), testing::picture(ws.ink));
     EXPECT_FALSE(ws.pageOnItsWay);
 
     // Without a name nothing changes; a cancelled choice writes nothing.
     stroke(3, 3, 4, 4);
     platform.calls.clear();
-    const std::vector<Segment> kept = platform.background;
+    const std::vector<Segment> kept = testing::background(ws.ink);
     savePdfWithName(ws);
     EXPECT_EQ(platform.calls, std::vector<std::string>{"inputBox 印刷"});
     EXPECT_EQ(ws.scene.Label7.caption, "名前：花子");
-    EXPECT_EQ(platform.background, kept);
+    EXPECT_EQ(testing::background(ws.ink), kept);
 
     platform.inputAnswers = {"次郎"};
     savePdfWithName(ws);

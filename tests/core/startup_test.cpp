@@ -80,8 +80,8 @@ TEST_F(Startup, LoadEventLeavesTheInitialScreen) {
     EXPECT_EQ(ws.state.penColor, 12);
     EXPECT_EQ(ws.state.lineColor, 12);  // raised by the selection of Option2(0)
     EXPECT_EQ(ws.controls.selectedOption, option2(0));
-    EXPECT_EQ(platform.drawWidth, 3);
-    EXPECT_EQ(platform.count("clearSurface"), 1);
+    EXPECT_EQ(ws.ink.drawWidth(), 3);
+    EXPECT_TRUE(ws.ink.blank());
 }
 
 TEST_F(Startup, ResetFromTheMiddleOfAConstructionKeepsTheStalePoints) {
@@ -109,12 +109,14 @@ TEST_F(Startup, ResetFromTheMiddleOfAConstructionKeepsTheStalePoints) {
     ws.controls.Option1[2].enabled = true;
     ws.scene.Line4[2] = {40, 50, 60, 70, kBlue, true};
     setCheck1(ws, 2, true);
-    platform.setDrawWidth(20);
+    ws.ink.setDrawWidth(20);
+    ws.ink.drawSegment({10, 10}, {30, 40}, kBlue);
 
     command1Click(ws);
 
     expectInitialScreen(ws);
-    EXPECT_EQ(platform.drawWidth, 3);
+    EXPECT_EQ(ws.ink.drawWidth(), 3);
+    EXPECT_TRUE(ws.ink.blank());
     EXPECT_EQ(st.ptAX, 775);
     EXPECT_EQ(st.ptAY, 325);
     EXPECT_EQ(st.ptDX, 12.5);
@@ -153,7 +155,7 @@ TEST(OptionGroup, ProgramSelectionRaisesTheClickOnlyWhenItChanges) {
     EXPECT_TRUE(platform.calls.empty());
     selectOption(ws, option1(7));
     EXPECT_EQ(ws.state.penColor, 15);
-    EXPECT_EQ(platform.drawWidth, 20);
+    EXPECT_EQ(ws.ink.drawWidth(), 20);
     selectOption(ws, option2(3));
     EXPECT_EQ(ws.state.lineColor, 0);
     EXPECT_EQ(ws.controls.selectedOption, option2(3));

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "session/pointer_routing.h"
 #include "construction/step_workflow.h"
+#include "session/pointer_routing.h"
 #include "support/recording_platform.h"
 #include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
@@ -280,10 +280,11 @@ TEST_F(StraightLineTool, TickingABoxByTheProgramRaisesItsClickOnlyOnChange) {
 TEST_F(StraightLineTool, TheRightButtonLeavesTheLines) {
     command5Click(ws);
     stretch(1, 2, 3, 4);
+    ws.ink.drawSegment({5, 6}, {7, 8}, kRed);
     clearByRightButton(ws);
     expectEnds(ws.scene.Line4[0], 1, 2, 3, 4);
     EXPECT_TRUE(ws.controls.Check1[0].ticked);
-    EXPECT_EQ(platform.count("clearSurface"), 1);
+    EXPECT_TRUE(ws.ink.blank());
 }
 
 TEST_F(StraightLineTool, ResetUnticksAndParksButKeepsTheColour) {

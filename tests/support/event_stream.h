@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "construction/geometry.h"
-#include "session/pointer_routing.h"
-#include "construction/step_workflow.h"
-#include "printing/print_with_name.h"
+#include "session/session.h"
+#include "support/flat_ink.h"
 #include "support/recording_platform.h"
-#include "tools/click_handlers.h"
-#include "tools/memo_pen.h"
-#include "tools/straight_line_tool.h"
-#include "worksheet/control_changes.h"
-#include "worksheet/history.h"
-#include "worksheet/startup.h"
 
 namespace worksheet::testing {
 
@@ -76,58 +69,52 @@ inline const CommandButton& commandButton(const Controls& c, int number) {
     return *buttons[number - 1];
 }
 
-// Everything goes through the history, as the window sends it.
-inline void deliver(Worksheet& ws, History& history, RecordingPlatform& platform, const Event& e) {
+// Everything goes through the session, as the window sends it.
+inline void deliver(Session& session, RecordingPlatform& platform, const Event& e) {
     switch (e.kind) {
         case Event::Kind::press:
-            history.gamenMouseDown(e.value, 0, e.x, e.y);
+            session.pointerDown(e.value, 0, e.x, e.y);
             break;
         case Event::Kind::move:
-            history.gamenMouseMove(e.value, 0, e.x, e.y);
+            session.pointerMove(e.value, 0, e.x, e.y);
             break;
         case Event::Kind::release:
-            history.gamenMouseUp(e.value, 0, e.x, e.y);
+            session.pointerUp(e.value, 0, e.x, e.y);
             break;
         case Event::Kind::command: {
-            using Handler = void (*)(Worksheet&);
-            static constexpr Handler handlers[] = {
-                command1Click, command2Click, command3Click, command4Click, command5Click,
-                command6Click, command7Click, command8Click, command9Click, command10Click};
             // As in the window, a hidden or disabled button gets no click; a shortened
             // sequence may hold clicks that its own order no longer allows.
-            const CommandButton& button = commandButton(ws.controls, e.value);
+            const CommandButton& button = commandButton(session.worksheet().controls, e.value);
             if (!button.enabled || !button.visible) {
                 break;
             }
             if (e.value == 6) {
                 applyPrintAnswer(platform, e.answer);
             }
-            history.click(handlers[e.value - 1]);
+            session.clickCommand(static_cast<std::size_t>(e.value - 1));  // rows in number order
             // The outcome of a page on its way arrives before the next input.
-            if (e.value == 6 && ws.pageOnItsWay) {
-                pageSendFinished(ws, printOutcome(e.answer));
+            if (e.value == 6 && session.worksheet().pageOnItsWay) {
+                session.pageSendFinished(printOutcome(e.answer));
             }
             break;
         }
         case Event::Kind::option:
-            history.pupilClicksOption(e.value < 8 ? option1(e.value) : option2(e.value - 8));
+            // The rows: Option1(0..7), then Option2(0..3).
+            session.clickOption(static_cast<std::size_t>(e.value));
             break;
         case Event::Kind::check:
-            history.pupilClicksCheck1(e.value);
+            session.clickCheck(static_cast<std::size_t>(e.value));
             break;
         case Event::Kind::undo:
-            history.undo();
+            session.undo();
             break;
         case Event::Kind::redo:
-            history.redo();
+            session.redo();
             break;
     }
-    // The fake keeps every call; a long run needs only the ink model.
+    // The fake keeps every call; a long run needs none of them.
     if (platform.calls.size() > 64) {
         platform.calls.clear();
-    }
-    if (platform.picture.size() > 4096) {
-        platform.trimPicture(1024);
     }
 }
 
@@ -334,17 +321,18 @@ using Invariant = std::optional<std::string> (*)(const Worksheet& ws, int dragSt
 
 // Delivers one event and checks the rule after it. Undo and redo while a pointer button is held
 // must leave everything as it was, so that a gesture is never cut in two.
-inline std::optional<std::string> deliverAndCheck(Worksheet& ws, History& history,
-                                                  RecordingPlatform& platform, const Event& e,
+inline std::optional<std::string> deliverAndCheck(Session& session, RecordingPlatform& platform,
+                                                  const Event& e,
                                                   Invariant invariant = brokenInvariant) {
+    const Worksheet& ws = session.worksheet();
     const int before = ws.state.stage;
-    const bool heldUndo =
-        (e.kind == Event::Kind::undo || e.kind == Event::Kind::redo) && history.pointerHeld();
+    const bool heldUndo = (e.kind == Event::Kind::undo || e.kind == Event::Kind::redo) &&
+                          session.history().pointerHeld();
     const std::optional<WorksheetData> dataBefore =
         heldUndo ? std::optional(dataOf(ws)) : std::nullopt;
-    const std::size_t picture = platform.picture.size();
-    deliver(ws, history, platform, e);
-    if (heldUndo && (dataOf(ws) != *dataBefore || platform.picture.size() != picture)) {
+    const Ink::Mark inkBefore = ws.ink.mark();  // sees a stroke grown in place, too
+    deliver(session, platform, e);
+    if (heldUndo && (dataOf(ws) != *dataBefore || !inkBefore.sameAs(ws.ink))) {
         return "undo or redo while a button is held changed something";
     }
     const bool dragged =
@@ -362,11 +350,9 @@ struct Breach {
 inline std::optional<Breach> replay(const std::vector<Event>& events,
                                     Invariant invariant = brokenInvariant) {
     RecordingPlatform platform;
-    Worksheet ws{platform, kToolClickHandlers};
-    form1Load(ws);
-    History history(ws, kPointerRouting);
+    Session session(platform);
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (auto rule = deliverAndCheck(ws, history, platform, events[i], invariant)) {
+        if (auto rule = deliverAndCheck(session, platform, events[i], invariant)) {
             return Breach{i, *rule};
         }
     }
@@ -395,25 +381,25 @@ inline std::vector<Event> shrink(std::vector<Event> events, const std::string& r
 
 // Undoing every action kept and then redoing them all must give the same data and the same ink
 // as before the undos. Checked when no button is held (undo waits for the release).
-inline std::optional<std::string> brokenUndoRoundTrip(Worksheet& ws, History& history,
-                                                      RecordingPlatform& platform) {
-    if (history.pointerHeld()) {
+inline std::optional<std::string> brokenUndoRoundTrip(Session& session) {
+    if (session.history().pointerHeld()) {
         return std::nullopt;
     }
+    const Worksheet& ws = session.worksheet();
     const WorksheetData data = dataOf(ws);
-    const RecordingPlatform::Ink ink = platform.ink();
+    const FlatInk ink = flat(ws.ink);
     std::size_t undone = 0;
-    while (history.undo()) {
+    while (session.undo()) {
         ++undone;
     }
     // As many as were undone: what could be redone before the undos stays redoable after them.
     for (std::size_t i = 0; i < undone; ++i) {
-        if (!history.redo())
+        if (!session.redo())
             return "not every undone action could be redone";
     }
     if (dataOf(ws) != data)
         return "undoing and redoing every action changed the data";
-    if (platform.ink() != ink)
+    if (flat(ws.ink) != ink)
         return "undoing and redoing every action changed the ink";
     return std::nullopt;
 }

@@ -24,7 +24,6 @@ class Dump {
     void prefix(std::string p) { prefix_ = std::move(p); }
     std::string result() && { return std::move(out_); }
 
-  private:
     void line(const char* name, const std::string& value) {
         out_ += prefix_;
         out_ += name;
@@ -32,6 +31,8 @@ class Dump {
         out_ += value;
         out_ += '\n';
     }
+
+  private:
     std::string prefix_;
     std::string out_;
 };
@@ -156,6 +157,28 @@ void controls(Dump& d, const ws::Controls& c) {
     labels("Label5", c.Label5);
 }
 
+// Every stroke of the ink, one a line: its colour, its width and its points, exact.
+void ink(Dump& d, const ws::Ink& ink) {
+    d.prefix("ink.");
+    d.integer("drawWidth", ink.drawWidth());
+    const auto strokes = [&d](const char* name) {
+        return [&d, name, i = 0](const ws::InkStroke& s) mutable {
+            std::string points = std::to_string(s.colour.r) + "," + std::to_string(s.colour.g) +
+                                 "," + std::to_string(s.colour.b) + " " + std::to_string(s.width);
+            char buffer[64];
+            for (const ws::InkPoint p : s.points) {
+                std::snprintf(buffer, sizeof buffer, " %a,%a", static_cast<double>(p.x),
+                              static_cast<double>(p.y));
+                points += buffer;
+            }
+            d.prefix("ink.");
+            d.line((std::string(name) + "(" + std::to_string(i++) + ")").c_str(), points);
+        };
+    };
+    ink.forEachBackgroundStroke(strokes("background"));
+    ink.forEachStrokeSinceClear(strokes("sinceClear"));
+}
+
 }  // namespace
 
 std::string exactDump(const worksheet::Worksheet& w) {
@@ -163,6 +186,7 @@ std::string exactDump(const worksheet::Worksheet& w) {
     state(d, w.state);
     scene(d, w.scene);
     controls(d, w.controls);
+    ink(d, w.ink);
     return std::move(d).result();
 }
 
