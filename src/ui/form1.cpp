@@ -63,10 +63,10 @@ void showLabel(QLabel& label, const ws::Label& data) {
     label.setHidden(!data.visible);
 }
 
-// The worksheet as the last run left it where a record of it was found, else a fresh one.
+// The work the keeper found, as it was, or the initial screen.
 ws::Session openSession(ws::Platform& platform, const WorkKeeper* keeper) {
-    if (keeper != nullptr && keeper->keptRecord()) {
-        return ws::Session(platform, *keeper->keptRecord());
+    if (keeper != nullptr && keeper->foundRecord()) {
+        return ws::Session(platform, keeper->keptRecord());
     }
     return ws::Session(platform);
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <optional>
 
 namespace ui {
 
@@ -95,7 +96,6 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-// None where there is no record to read; an empty file is a record, cut short.
 std::optional<std::vector<std::uint8_t>> readRecord(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -160,9 +160,11 @@ void WorkKeeper::takeSlot(const QString& folder) {
     // A folder that cannot be written (or every slot taken): nothing will be kept, but work
     // left in the first slot still opens.
     const QString record = !recordPath_.isEmpty() ? recordPath_ : dir.filePath(recordName(0));
-    kept_ = readRecord(record);
-    if (kept_ && !kept_->empty()) {
-        keptPicture_ = readPicture(picturePathOf(record), keyOf(kept_->data(), kept_->size()));
+    std::optional<std::vector<std::uint8_t>> found = readRecord(record);
+    found_ = found.has_value();
+    kept_ = found ? std::move(*found) : std::vector<std::uint8_t>();
+    if (!kept_.empty()) {
+        keptPicture_ = readPicture(picturePathOf(record), keyOf(kept_.data(), kept_.size()));
     }
 }
 
@@ -179,7 +181,7 @@ WorkKeeper::~WorkKeeper() {
 }
 
 void WorkKeeper::setAsideKeptRecord() {
-    if (!kept_ || recordPath_.isEmpty()) {
+    if (!found_ || recordPath_.isEmpty()) {
         return;
     }
     const QString stamp =

@@ -38,8 +38,10 @@ class WorkKeeper : public QObject {
     WorkKeeper(const WorkKeeper&) = delete;
     WorkKeeper& operator=(const WorkKeeper&) = delete;
 
-    // The record found when the keeper was made; none when there was none.
-    const std::optional<std::vector<std::uint8_t>>& keptRecord() const { return kept_; }
+    // Whether a record was found when the keeper was made (an empty file too: a record cut
+    // short), and its bytes.
+    bool foundRecord() const { return found_; }
+    const std::vector<std::uint8_t>& keptRecord() const { return kept_; }
     // The record found could not be opened: it is renamed beside (work.kept.bad-<time>), never
     // deleted, so that nothing of it is lost and the next keep starts afresh.
     void setAsideKeptRecord();
@@ -75,7 +77,8 @@ class WorkKeeper : public QObject {
 
     QString recordPath_;  // empty when no slot could be had
     int lockFd_ = -1;
-    std::optional<std::vector<std::uint8_t>> kept_;
+    bool found_ = false;
+    std::vector<std::uint8_t> kept_;
     QImage keptPicture_;
 
     std::mutex mutex_;

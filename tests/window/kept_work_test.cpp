@@ -244,26 +244,36 @@ TEST_F(KeptWork, TwoProgramsAtOnceKeepBothWorks) {
         << "the two works did not both come back";
 }
 
-// A record that cannot be opened: the initial screen, and the record renamed beside, whole.
+// A record that cannot be opened (foreign bytes, an empty file): the initial screen, and the
+// record renamed beside, whole.
 TEST_F(KeptWork, ABadRecordIsSetAsideAndTheInitialScreenOpens) {
-    const QByteArray bad = QByteArray("not the work of a worksheet") + QByteArray(100, '\xff');
-    ASSERT_TRUE(QDir().mkpath(folder_));
-    {
-        QFile file(QDir(folder_).filePath(QStringLiteral("work.kept")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bad);
-    }
     const QImage initial = initialScreen();
-    auto form = openWindow(keeper());
-    EXPECT_EQ(form->session().opened(), Opened::recordRefused);
-    EXPECT_TRUE(surfacePicture(*form) == initial);
-    const QStringList aside =
-        QDir(folder_).entryList({QStringLiteral("work.kept.bad-*")}, QDir::Files);
-    ASSERT_EQ(aside.size(), 1) << QDir(folder_).entryList().join(' ').toStdString();
-    QFile kept(QDir(folder_).filePath(aside.front()));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), bad);
-    EXPECT_FALSE(QFileInfo::exists(QDir(folder_).filePath(QStringLiteral("work.kept"))));
+    const QByteArray bads[] = {
+        QByteArray("not the work of a worksheet") + QByteArray(100, '\xff'),
+        QByteArray(),
+    };
+    for (const QByteArray& bad : bads) {
+        SCOPED_TRACE(bad.size());
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        for (const QString& old : QDir(folder_).entryList(QDir::Files)) {
+            QFile::remove(QDir(folder_).filePath(old));
+        }
+        {
+            QFile file(QDir(folder_).filePath(QStringLiteral("work.kept")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bad);
+        }
+        auto form = openWindow(keeper());
+        EXPECT_EQ(form->session().opened(), Opened::recordRefused);
+        EXPECT_TRUE(surfacePicture(*form) == initial);
+        const QStringList aside =
+            QDir(folder_).entryList({QStringLiteral("work.kept.bad-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << QDir(folder_).entryList().join(' ').toStdString();
+        QFile kept(QDir(folder_).filePath(aside.front()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bad);
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder_).filePath(QStringLiteral("work.kept"))));
+    }
 }
 
 // Where nothing can be written, the worksheet works as before and says once that the work
