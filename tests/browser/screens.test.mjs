@@ -5,8 +5,7 @@
 // are the desktop program's own, as its picture of the initial screen shows them.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
-import {openBrowser, openWorksheet, colourAt, state, field} from './support.mjs';
+import {openBrowser, openWorksheet, colourAt, state, field, pictureColours} from './support.mjs';
 
 const SCREENS = [[1351, 700], [1024, 768], [768, 1024], [810, 1080]];
 const WINDOW = [192, 255, 192];
@@ -85,20 +84,8 @@ for (const [width, height] of SCREENS) {
 }
 
 // The desktop program's picture of its initial screen, read by the page's own engine.
-async function desktopColours(page, points) {
-  const png = readFileSync(new URL('../../data/screenshots/initial-screen.png', import.meta.url)).toString('base64');
-  return page.evaluate(async (png, points) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
-    const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(image, 0, 0);
-    return points.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)));
-  }, png, points);
-}
+const desktopColours = (page, points) =>
+  pictureColours(page, new URL('../../data/screenshots/initial-screen.png', import.meta.url), points);
 
 async function compareWithDesktop(page, cases) {
   const wanted = await desktopColours(page, cases.map(([, point]) => point));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "layout/form1_layout.h"
+#include "support/name_on_page.h"
 #include "support/shown_window.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
@@ -56,19 +57,7 @@ class Ink : public worksheet::testing::ShownWindow {
     // The page under a name, as Ctrl+S makes it, its PDF not saved: the ink so far becomes the
     // background.
     void keepInkAsBackground() {
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* name = qobject_cast<QInputDialog*>(modal)) {
-                name->setTextValue(QStringLiteral("花子"));
-                name->accept();
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                dialog->reject();  // the file's place
-            }
-        });
-        answer.start(10);
-        form->session().savePdfWithName();
-        form->refresh();
+        worksheet::testing::putNameOnPage(*form, QStringLiteral("花子"));
         ASSERT_EQ(form->worksheet().scene.Label7.caption, "名前：花子");
     }
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "support/name_on_page.h"
 #include "support/qt_app.h"
 #include "support/surface_pointer.h"
 #include "ui/form1.h"
@@ -77,20 +78,7 @@ void figureAndStroke(ui::Form1& form) {
     pointer.stroke({QPointF(100, 500) * s, QPointF(300, 420) * s, QPointF(420, 560) * s});
     // The page under a name (Ctrl+S, its file not saved): the ink so far becomes the
     // background, and the name stands on the surface.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* name = qobject_cast<QInputDialog*>(modal)) {
-            name->setTextValue(QStringLiteral("花子"));
-            name->accept();
-        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
-        }
-    });
-    answer.start(10);
-    form.session().savePdfWithName();
-    form.refresh();
-    answer.stop();
+    worksheet::testing::putNameOnPage(form, QStringLiteral("花子"));
     clickButton(form, "Option1_2");  // thin blue
     pointer.stroke({QPointF(150, 450) * s, QPointF(350, 600) * s});
 }
