@@ -283,6 +283,23 @@ TEST_F(DesktopOnX, ABoxOpenedDuringAStrokeEndsItAndTheHoveringPenDrawsNothing) {
     EXPECT_EQ(points.back().x, design(last).x);
     EXPECT_EQ(points.back().y, design(last).y);
 
+    // The next stroke is pressed and released as any other.
+    const At nextPress = onSurface(300, 450);
+    const At nextEnd = onSurface(500, 500);
+    moveTo(nextPress);
+    xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    moveAlong(nextPress, nextEnd, 6);
+    xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    moveAlong(nextEnd, onSurface(700, 200), 8);
+    const std::vector<ws::InkStroke> next = strokesOf(workUpTo(6).ink);
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].points.size(), points.size());
+    const std::vector<ws::InkPoint>& drawn = next[1].points;
+    EXPECT_EQ(drawn.front().x, design(nextPress).x);
+    EXPECT_EQ(drawn.front().y, design(nextPress).y);
+    EXPECT_EQ(drawn.back().x, design(nextEnd).x);
+    EXPECT_EQ(drawn.back().y, design(nextEnd).y);
+
     // The program ends as after a logout, keeping the work.
     program_.terminate();
     EXPECT_TRUE(program_.waitForFinished(15000));
