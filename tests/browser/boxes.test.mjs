@@ -110,3 +110,22 @@ test('Ctrl+P is 印刷, and every print hands its page over, so the next one pri
   }
   assert.deepEqual(page.errors, []);
 });
+
+test('a window resized while the name is asked prints and takes input again', async () => {
+  const page = await openCountingPrints(env);
+  await click(page, 'Command6');
+  await page.waitForSelector('#inputBox[open]');
+  // A tablet turned, a window made larger: the surface wants its ink at a new resolution.
+  await page.setViewport({width: 2 * 1351, height: 2 * 700});
+  await page.keyboard.type('はなこ');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.prints === 1);
+  await page.waitForFunction(() => {
+    try {
+      return window.worksheetPage.scene().Label7.caption === '名前：はなこ';
+    } catch {
+      return false;  // the print's handler still waits
+    }
+  });
+  assert.deepEqual(page.errors, []);
+});

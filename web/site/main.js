@@ -102,6 +102,7 @@ function afterHandler() {
   if (ended) {
     showEnded();
   } else {
+    fit();
     showAll();
     if (keepingFailed) tellKeepingFailed();
   }
@@ -253,6 +254,13 @@ surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), su
       afterHandler();
     }
   },
+  // A box that closes gives the focus back to the surface while the handler that opened it
+  // still waits (Ctrl+P on the surface): the core is asked nothing then, and the handler's end
+  // shows the marks.
+  focused() {
+    if (busy || ended) return;
+    surfaceKeys.show();
+  },
   focusLost() {
     if (busy || ended) return;
     call('wsSurfaceFocusLost');
@@ -274,7 +282,9 @@ function fit() {
   form.style.transform = `scale(${s})`;
   form.style.left = `${Math.max(0, (window.innerWidth - w * s) / 2)}px`;
   form.style.top = `${Math.max(0, (window.innerHeight - h * s) / 2)}px`;
-  surface.setPixelScale(Math.min(8, s * (window.devicePixelRatio || 1)));
+  // The surface at a new resolution draws the core's ink anew: while a handler waits for a
+  // box (a tablet turned while the name is asked), that waits for the handler's end.
+  if (!busy) surface.setPixelScale(Math.min(8, s * (window.devicePixelRatio || 1)));
 }
 fit();
 window.addEventListener('resize', fit);

@@ -16,8 +16,9 @@ const RING_RADIUS = 9;
 const MARKS_WIDTH = 2;
 
 export class SurfaceKeys {
-  // core: {key(number, shift) after which the page shows the worksheet, focusLost(),
-  // marks() → {cursor: [x, y] or [], ring: [x, y] or []}, words() → the description}.
+  // core: {key(number, shift) after which the page shows the worksheet, focused() and
+  // focusLost() as the surface takes and loses the focus, marks() → {cursor: [x, y] or [],
+  // ring: [x, y] or []}, words() → the description}.
   constructor(gamen, liveRegion, surface, core) {
     this.gamen = gamen;
     this.liveRegion = liveRegion;
@@ -42,7 +43,7 @@ export class SurfaceKeys {
     for (const type of ['pointerdown', 'pointermove']) {
       document.addEventListener(type, () => this.setKeyLast(false), true);
     }
-    gamen.addEventListener('focus', () => this.show());
+    gamen.addEventListener('focus', () => this.core.focused());
     gamen.addEventListener('blur', () => this.core.focusLost());
     // The printed page shows the figure, not the keyboard's marks.
     window.addEventListener('beforeprint', () => {
