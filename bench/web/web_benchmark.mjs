@@ -344,6 +344,47 @@ try {
       console.log(`load_${engine}_ratio ${(o.worksheet / o.jsxgraph).toFixed(3)}`);
     }
   }
+  if (wanted('size')) console.log(`size_gzip_KB ${(size() / 1000).toFixed(1)}`);
+  if (wanted('events')) {
+    const e = events();
+    console.log(`events_native_per_s ${e.native}`);
+    console.log(`events_wasm_per_s ${e.wasm}`);
+    console.log(`events_ratio ${(e.wasm / e.native).toFixed(3)}`);
+  }
+  if (wanted('move')) {
+    const page = await worksheetMove();
+    const jsxgraph = await referenceMove(references.url);
+    const nothing = await referenceMove(`${references.url}listener.html`);
+    console.log(`move_to_frame_ms ${page.toFixed(3)}`);
+    console.log(`move_jsxgraph_ms ${jsxgraph.toFixed(3)}`);
+    console.log(`move_painting_nothing_ms ${nothing.toFixed(3)}`);
+    console.log(`move_ratio_to_jsxgraph ${(page / jsxgraph).toFixed(3)}`);
+    console.log(`move_above_painting_nothing_ms ${(page - nothing).toFixed(3)}`);
+    const page2 = await worksheetMove({scale: 2});
+    const ink1 = await worksheetMove({ink: 100000});
+    const ink2 = await worksheetMove({scale: 2, ink: 100000});
+    console.log(`move_dpr2_ms ${page2.toFixed(3)}`);
+    console.log(`move_ink_dpr1_ms ${ink1.toFixed(3)}`);
+    console.log(`move_ink_dpr2_ms ${ink2.toFixed(3)}`);
+    console.log(`move_ink_ratio_dpr1 ${(ink1 / page).toFixed(3)}`);
+    console.log(`move_ink_ratio_dpr2 ${(ink2 / page2).toFixed(3)}`);
+    const slow = await worksheetMove({throttle: 4});
+    const slowJsxgraph = await referenceMove(references.url, {throttle: 4});
+    const slowNothing = await referenceMove(`${references.url}listener.html`, {throttle: 4});
+    console.log(`move_cpu4x_ms ${slow.toFixed(3)}`);
+    console.log(`move_cpu4x_jsxgraph_ms ${slowJsxgraph.toFixed(3)}`);
+    console.log(`move_cpu4x_painting_nothing_ms ${slowNothing.toFixed(3)}`);
+    console.log(`move_cpu4x_fits_60hz ${slow < 1000 / 60 ? 1 : 0}`);
+  }
+  if (wanted('reopen')) {
+    const r = await reopen();
+    console.log(`reopen_kept_ms ${r.kept.toFixed(1)}`);
+    console.log(`reopen_nothing_ms ${r.nothing.toFixed(1)}`);
+    console.log(`reopen_extra_ms ${(r.kept - r.nothing).toFixed(1)}`);
+    console.log(`reopen_without_picture_extra_ms ${(r.unpictured - r.nothing).toFixed(1)}`);
+    console.log(`reopen_record_KB ${(r.recordBytes / 1000).toFixed(1)}`);
+    console.log(`reopen_picture_KB ${(r.pictureBytes / 1000).toFixed(1)}`);
+  }
   if (wanted('key')) {
     const k = await worksheetKey();
     console.log(`key_pointer_move_ms ${k.move.toFixed(3)}`);
