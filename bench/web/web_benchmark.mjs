@@ -10,9 +10,10 @@
 //   move      one pointer move in stage 12 to the painted frame: the page's work on its main
 //             thread from the event to the frame's commit (the wait for the display's next
 //             frame, idle time, is not counted); the same for a drag of A on the JSXGraph page
-//             and for a page that only listens for the moves and paints nothing; the page also
-//             with 100,000 segments of ink, at device pixel ratios 1 and 2, and with the CPU
-//             throttled 4 times, as on a slow school device;
+//             and for a page that only listens for the moves and paints nothing (the three in
+//             turns, three times, the median); the page also with 100,000 segments of ink, at
+//             device pixel ratios 1 and 2, and with the CPU throttled 4 times, as on a slow
+//             school device, beside the other two pages so throttled;
 //   reopen    the page opened with a kept worksheet of 100,000 segments of ink to its first
 //             painted frame, against the page opened with nothing kept, in turns in one warm
 //             browser profile (median).
@@ -352,9 +353,16 @@ try {
     console.log(`events_ratio ${(e.wasm / e.native).toFixed(3)}`);
   }
   if (wanted('move')) {
-    const page = await worksheetMove();
-    const jsxgraph = await referenceMove(references.url);
-    const nothing = await referenceMove(`${references.url}listener.html`);
+    // In turns, three times each, the median: the machine's other work weighs on all three alike.
+    const rounds = {page: [], jsxgraph: [], nothing: []};
+    for (let i = 0; i < 3; ++i) {
+      rounds.page.push(await worksheetMove());
+      rounds.jsxgraph.push(await referenceMove(references.url));
+      rounds.nothing.push(await referenceMove(`${references.url}listener.html`));
+    }
+    const page = median(rounds.page);
+    const jsxgraph = median(rounds.jsxgraph);
+    const nothing = median(rounds.nothing);
     console.log(`move_to_frame_ms ${page.toFixed(3)}`);
     console.log(`move_jsxgraph_ms ${jsxgraph.toFixed(3)}`);
     console.log(`move_painting_nothing_ms ${nothing.toFixed(3)}`);
