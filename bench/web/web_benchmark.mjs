@@ -10,9 +10,10 @@
 //   move      one pointer move in stage 12 to the painted frame: the page's work on its main
 //             thread from the event to the frame's commit (the wait for the display's next
 //             frame, idle time, is not counted); the same for a drag of A on the JSXGraph page
-//             and for a page that only listens for the moves and paints nothing; the page also
-//             with 100,000 segments of ink, at device pixel ratios 1 and 2, and with the CPU
-//             throttled 4 times, as on a slow school device;
+//             and for a page that only listens for the moves and paints nothing (the three in
+//             turns, three times, the median); the page also with 100,000 segments of ink, at
+//             device pixel ratios 1 and 2, and with the CPU throttled 4 times, as on a slow
+//             school device, beside the other two pages so throttled;
 //   reopen    the page opened with a kept worksheet of 100,000 segments of ink to its first
 //             painted frame, against the page opened with nothing kept, in turns in one warm
 //             browser profile (median).
@@ -343,6 +344,54 @@ try {
       console.log(`load_${engine}_jsxgraph_ms ${o.jsxgraph.toFixed(1)}`);
       console.log(`load_${engine}_ratio ${(o.worksheet / o.jsxgraph).toFixed(3)}`);
     }
+  }
+  if (wanted('size')) console.log(`size_gzip_KB ${(size() / 1000).toFixed(1)}`);
+  if (wanted('events')) {
+    const e = events();
+    console.log(`events_native_per_s ${e.native}`);
+    console.log(`events_wasm_per_s ${e.wasm}`);
+    console.log(`events_ratio ${(e.wasm / e.native).toFixed(3)}`);
+  }
+  if (wanted('move')) {
+    // In turns, three times each, the median: the machine's other work weighs on all three alike.
+    const rounds = {page: [], jsxgraph: [], nothing: []};
+    for (let i = 0; i < 3; ++i) {
+      rounds.page.push(await worksheetMove());
+      rounds.jsxgraph.push(await referenceMove(references.url));
+      rounds.nothing.push(await referenceMove(`${references.url}listener.html`));
+    }
+    const page = median(rounds.page);
+    const jsxgraph = median(rounds.jsxgraph);
+    const nothing = median(rounds.nothing);
+    console.log(`move_to_frame_ms ${page.toFixed(3)}`);
+    console.log(`move_jsxgraph_ms ${jsxgraph.toFixed(3)}`);
+    console.log(`move_painting_nothing_ms ${nothing.toFixed(3)}`);
+    console.log(`move_ratio_to_jsxgraph ${(page / jsxgraph).toFixed(3)}`);
+    console.log(`move_above_painting_nothing_ms ${(page - nothing).toFixed(3)}`);
+    const page2 = await worksheetMove({scale: 2});
+    const ink1 = await worksheetMove({ink: 100000});
+    const ink2 = await worksheetMove({scale: 2, ink: 100000});
+    console.log(`move_dpr2_ms ${page2.toFixed(3)}`);
+    console.log(`move_ink_dpr1_ms ${ink1.toFixed(3)}`);
+    console.log(`move_ink_dpr2_ms ${ink2.toFixed(3)}`);
+    console.log(`move_ink_ratio_dpr1 ${(ink1 / page).toFixed(3)}`);
+    console.log(`move_ink_ratio_dpr2 ${(ink2 / page2).toFixed(3)}`);
+    const slow = await worksheetMove({throttle: 4});
+    const slowJsxgraph = await referenceMove(references.url, {throttle: 4});
+    const slowNothing = await referenceMove(`${references.url}listener.html`, {throttle: 4});
+    console.log(`move_cpu4x_ms ${slow.toFixed(3)}`);
+    console.log(`move_cpu4x_jsxgraph_ms ${slowJsxgraph.toFixed(3)}`);
+    console.log(`move_cpu4x_painting_nothing_ms ${slowNothing.toFixed(3)}`);
+    console.log(`move_cpu4x_fits_60hz ${slow < 1000 / 60 ? 1 : 0}`);
+  }
+  if (wanted('reopen')) {
+    const r = await reopen();
+    console.log(`reopen_kept_ms ${r.kept.toFixed(1)}`);
+    console.log(`reopen_nothing_ms ${r.nothing.toFixed(1)}`);
+    console.log(`reopen_extra_ms ${(r.kept - r.nothing).toFixed(1)}`);
+    console.log(`reopen_without_picture_extra_ms ${(r.unpictured - r.nothing).toFixed(1)}`);
+    console.log(`reopen_record_KB ${(r.recordBytes / 1000).toFixed(1)}`);
+    console.log(`reopen_picture_KB ${(r.pictureBytes / 1000).toFixed(1)}`);
   }
   if (wanted('key')) {
     const k = await worksheetKey();

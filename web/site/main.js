@@ -95,7 +95,7 @@ function showScene() {
   const at = core.ccall('wsSceneTable', 'number', [], []);
   const {changed, textsChanged} = sceneView.take(core.HEAP32, core.HEAPF32, at,
     () => JSON.parse(core.UTF8ToString(core.ccall('wsSceneTexts', 'number', [], []))));
-  if (changed) surface.paint(sceneView, textsChanged);
+  if (changed || surface.inkDirty) surface.paint(sceneView, textsChanged);
 }
 
 function afterHandler() {
@@ -129,6 +129,7 @@ function pictureSoon(record) {
         return;
       }
       surface.showInk();
+      showScene();
       keeping.keepPicture(record, surface.inkScale, surface.inkPicture());
     });
   }, PICTURE_AFTER_MS);

@@ -3,8 +3,8 @@
 //
 // The surface: some engines print a canvas drawn on the graphics card as a black
 // rectangle (WebKit, which every iPad browser uses), so while the page is printed its canvases
-// stand down and one plain canvas holds their picture: the layers composed in the order the
-// page stacks them. It is made when the print begins and removed when the print is over.
+// stand down and one plain canvas holds their picture: the layers shown composed in the order
+// the page stacks them. It is made when the print begins and removed when the print is over.
 //
 // The sheet: the print style reads the sheet's size and orientation from the print media. An
 // engine that answers the print media's queries with the screen's viewport instead (WebKit)
@@ -28,8 +28,9 @@ export function prepareForPrint(gamen) {
 
   function compose() {
     sheet.textContent = kTurnedOnScreenMedia(window.innerWidth, window.innerHeight);
-    // The keyboard's cursor and ring are not part of the page.
-    const layers = [...gamen.querySelectorAll('canvas')].filter((c) => c !== copy && c.id !== 'keys');
+    // The keyboard's cursor and ring are not part of the page; the hidden canvases are what the
+    // scene canvas shows.
+    const layers = [...gamen.querySelectorAll('canvas')].filter((c) => c !== copy && c.id !== 'keys' && !c.hidden);
     const width = Math.max(1, ...layers.map((c) => c.width));
     const height = Math.max(1, ...layers.map((c) => c.height));
     copy?.remove();

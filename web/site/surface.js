@@ -1,8 +1,15 @@
 // The drawing surface gamen: the core's ink over its background picture on one canvas, the
-// circle on a second one (drawn again only when it changes: stroking it at every move of the
-// figure cost more than the rest of the frame), the other objects of the scene on a third, all
-// at the device's resolution. The ink canvas and a background canvas beside it are caches of
-// the core's ink (bridge/ink_output.h): the page draws into them only what the core says.
+// circle on a second one (drawn again only when it changes), the ink with the circle over it on
+// a third, the base (drawn again only where either changes: stroking the circle, or blending
+// its canvas, at every move of the figure cost more than the rest of the frame), and the one
+// canvas on the screen, the scene canvas, which shows the base with the other objects of the
+// scene over it, all at the device's resolution. The ink canvas and a background canvas beside
+// it are caches of the core's ink (bridge/ink_output.h): the page draws into them only what the
+// core says. The circle is blended onto the base rather than stroked there within the part that
+// changed, which would give its edge other pixels than a stroke of all of it. The ink, circle
+// and base canvases are hidden: every canvas on the screen costs the browser a copy of all its
+// pixels at every frame, even one that did not change (about a quarter of a millisecond each
+// here), which was most of a pointer move's cost.
 
 // What the core says to draw of its ink (bridge/ink_output.h).
 export const INK_NOTHING = 0;
@@ -26,15 +33,33 @@ export class Surface {
     this.ink = element.querySelector('#ink');
     this.scene = element.querySelector('#scene');
     this.circle = element.querySelector('#circle');
+    this.base = element.querySelector('#base');
     this.shownCircle = '';
     this.nameLabel = element.querySelector('#Label7');
     this.background = document.createElement('canvas');
+    // Opaque, as the ink is on its white.
+    // The scene canvas copies an opaque canvas without blending it.
+    for (const canvas of [this.ink, this.background, this.base]) canvas.getContext('2d', {alpha: false});
     this.inkSource = null;
     this.pixelScale = 0;
     this.inkScale = 0;
     this.shown = null;
     this.labelFont = 'bold 29px "Worksheet Mincho", serif';
     this.labelSizes = new Map();
+    // The part of the ink canvas drawn since the scene canvas last showed it (surface pixels).
+    this.inkDirty = null;
+    this.nameAt = '';
+  }
+
+  // The ink canvas changed within `box` (all of it when null).
+  inkChanged(box = null) {
+    const all = {left: 0, top: 0, right: this.width, bottom: this.height};
+    const b = box ?? all;
+    const d = this.inkDirty;
+    this.inkDirty = d
+      ? {left: Math.min(d.left, b.left), top: Math.min(d.top, b.top),
+         right: Math.max(d.right, b.right), bottom: Math.max(d.bottom, b.bottom)}
+      : {...b};
   }
 
   // Device pixels per surface pixel. The objects and the ink are drawn again at the new
@@ -54,13 +79,17 @@ export class Surface {
       this.showInk(true);
     }
     const [w, h] = size(scale);
-    for (const canvas of [this.scene, this.circle]) {
+    for (const canvas of [this.scene, this.circle, this.base]) {
       canvas.width = w;
       canvas.height = h;
     }
     this.shownCircle = '';
     this.pixelScale = scale;
-    this.sceneContext = this.scene.getContext('2d');
+    // Opaque: every pixel of it is drawn over the white of the ink canvas, and the browser puts
+    // an opaque canvas on the screen without blending it. Desynchronized: Chromium hands its
+    // pixels on outside the frame's commit, which left about 0.6 ms less of the main thread's
+    // work in a pointer move (the other engines leave the hint aside).
+    this.sceneContext = this.scene.getContext('2d', {alpha: false, desynchronized: true});
     if (this.shown) this.paint(this.shown, true);
   }
 
@@ -78,6 +107,7 @@ export class Surface {
       ctx.fillStyle = '#fff';
       ctx.fillRect(0, 0, canvas.width, canvas.height);
     }
+    this.inkChanged();
   }
 
   // Brings the canvases up to the core's ink.
@@ -95,6 +125,7 @@ export class Surface {
     }
     if (draw === INK_EVERYTHING || draw === INK_SINCE_CLEAR) {
       this.copyRaster(this.background, this.ink);
+      this.inkChanged();
     }
     this.drawSegments(this.ink, segments, draw === INK_EVERYTHING ? backgroundSegments : 0, count);
   }
@@ -104,6 +135,7 @@ export class Surface {
     const ctx = this.ink.getContext('2d');
     ctx.putImageData(new ImageData(picture.pixels, picture.width, picture.height), 0, 0);
     this.inkSource(INK_CANVASES_FROM_PICTURE);
+    this.inkChanged();
   }
 
   // A picture of the ink canvas, every pixel as it is: reading it back is quicker than any
@@ -123,8 +155,14 @@ export class Surface {
     ctx.lineCap = 'round';
     ctx.lineJoin = 'round';
     let style = -1;
+    let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
     for (let i = first * 6, e = end * 6; i < e; i += 6) {
       const x1 = f[i], y1 = f[i + 1], x2 = f[i + 2], y2 = f[i + 3], width = f[i + 4], colour = f[i + 5];
+      const m = width / 2 + 2;  // the pen's round end, and the antialiasing
+      left = Math.min(left, x1 - m, x2 - m);
+      top = Math.min(top, y1 - m, y2 - m);
+      right = Math.max(right, x1 + m, x2 + m);
+      bottom = Math.max(bottom, y1 + m, y2 + m);
       if (colour !== style) {
         style = colour;
         const css = `rgb(${colour >> 16},${(colour >> 8) & 255},${colour & 255})`;
@@ -142,6 +180,11 @@ export class Surface {
         ctx.stroke();
       }
     }
+    if (canvas === this.ink) {
+      // A segment whose numbers are not finite reaches anywhere.
+      const box = {left, top, right, bottom};
+      this.inkChanged(Object.values(box).every(Number.isFinite) ? box : null);
+    }
   }
 
   copyRaster(from, to) {
@@ -153,15 +196,16 @@ export class Surface {
     ctx.restore();
   }
 
-  // The objects of the scene (a SceneView): the circle on its own canvas; the figure lines, the
+  // The objects of the scene (a SceneView): the circle on the base; the figure lines, the
   // straight lines, the markers and the point labels on the scene canvas; the name label is
   // text of the page above them. Only what changed is drawn again, as the desktop window does:
-  // the rectangle that the objects which moved or changed covered before and cover now, with
-  // every object that reaches into it, over the ink and the circle, which stay on canvases of
-  // their own. `all` draws every object anew (a new resolution, new captions or fonts).
+  // the rectangle that the objects which moved or changed covered before and cover now (and what
+  // changed of the ink), with every object that reaches into it, over the base, which stays on a
+  // canvas of its own. `all` draws every object anew (a new resolution, new captions or fonts, a
+  // new circle).
   paint(scene, all = false) {
     this.shown = scene;
-    this.paintCircle(scene.Shape2);
+    if (this.paintCircle(scene.Shape2)) all = true;
     if (!this.items || this.items.scene !== scene) {
       this.items = this.itemsOf(scene);
       all = true;
@@ -195,11 +239,20 @@ export class Surface {
       }
       item.shownBox = box;
     }
+    const inkDirty = this.inkDirty;
+    this.inkDirty = null;
+    if (!all) grow(inkDirty);
     this.drawnNumbers = Float32Array.from(numbers);
     const name = scene.Label7;
     this.showName(name.caption, name.visible && name.caption !== '');
-    this.nameLabel.style.left = `${name.left}px`;
-    this.nameLabel.style.top = `${name.top}px`;
+    // Written only when it moves: any write of a style makes the browser work out the page's
+    // styles again at the next frame.
+    const nameAt = `${name.left},${name.top}`;
+    if (nameAt !== this.nameAt) {
+      this.nameAt = nameAt;
+      this.nameLabel.style.left = `${name.left}px`;
+      this.nameLabel.style.top = `${name.top}px`;
+    }
     if (!dirty) return;
 
     // In whole device pixels, so that the clip leaves no half-cleared pixel at its edge.
@@ -210,13 +263,14 @@ export class Surface {
     const bottom = Math.min(this.scene.height, Math.ceil(dirty.bottom * k));
     if (right <= x || bottom <= y) return;
     const area = {left: x / k, top: y / k, right: right / k, bottom: bottom / k};
+    if (all || inkDirty) this.paintBase(x, y, right - x, bottom - y);
     const ctx = this.sceneContext;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(x, y, right - x, bottom - y);
     ctx.beginPath();
     ctx.rect(x, y, right - x, bottom - y);
     ctx.clip();
+    ctx.drawImage(this.base, x, y, right - x, bottom - y, x, y, right - x, bottom - y);
     ctx.setTransform(k, 0, 0, k, 0, 0);
     for (const item of this.items) {
       const box = item.shownBox;
@@ -313,14 +367,30 @@ export class Surface {
     label.hidden = !shown;
   }
 
+  // The base in the rectangle of device pixels at x, y: the ink, pixel for pixel where it has
+  // the scene's resolution, and the circle over it.
+  paintBase(x, y, width, height) {
+    const ctx = this.base.getContext('2d');
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.rect(x, y, width, height);
+    ctx.clip();
+    const i = this.inkScale / this.pixelScale;
+    ctx.drawImage(this.ink, x * i, y * i, width * i, height * i, x, y, width, height);
+    ctx.drawImage(this.circle, x, y, width, height, x, y, width, height);
+    ctx.restore();
+  }
+
+  // Whether the circle changed.
   paintCircle(circle) {
     const key = `${circle.left},${circle.top},${circle.width},${circle.height},${circle.visible}`;
-    if (key === this.shownCircle) return;
+    if (key === this.shownCircle) return false;
     this.shownCircle = key;
     const ctx = this.circle.getContext('2d');
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.circle.width, this.circle.height);
-    if (!circle.visible) return;
+    if (!circle.visible) return true;
     ctx.setTransform(this.pixelScale, 0, 0, this.pixelScale, 0, 0);
     ctx.strokeStyle = rgb(this.design.circleColour);
     ctx.lineWidth = this.design.circleWidth;
@@ -328,6 +398,7 @@ export class Surface {
     ctx.ellipse(circle.left + circle.width / 2, circle.top + circle.height / 2,
                 Math.abs(circle.width / 2), Math.abs(circle.height / 2), 0, 0, 2 * Math.PI);
     ctx.stroke();
+    return true;
   }
 
   // Measured once per caption and font: the label's box follows its text.

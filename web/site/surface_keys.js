@@ -29,6 +29,7 @@ export class SurfaceKeys {
     this.canvas = document.createElement('canvas');
     this.canvas.id = 'keys';
     this.canvas.setAttribute('aria-hidden', 'true');
+    this.canvas.hidden = true;
     gamen.appendChild(this.canvas);
 
     gamen.addEventListener('keydown', (e) => {
@@ -76,6 +77,11 @@ export class SurfaceKeys {
 
   drawMarks() {
     const canvas = this.canvas;
+    // On the screen only while it shows the marks: every canvas there costs the browser a copy
+    // of its pixels at every frame.
+    const shown = Boolean(this.marks) && this.marksShown();
+    if (canvas.hidden !== !shown) canvas.hidden = !shown;
+    if (!shown) return;
     const scene = this.surface.scene;
     if (canvas.width !== scene.width || canvas.height !== scene.height) {
       canvas.width = scene.width;
@@ -84,7 +90,6 @@ export class SurfaceKeys {
     const ctx = canvas.getContext('2d');
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, canvas.width, canvas.height);
-    if (!this.marks || !this.marksShown()) return;
     const s = canvas.width / this.surface.width;
     ctx.setTransform(s, 0, 0, s, 0, 0);
     ctx.strokeStyle = MARKS_INK;
