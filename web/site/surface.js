@@ -86,10 +86,9 @@ export class Surface {
     this.shownCircle = '';
     this.pixelScale = scale;
     // Opaque: every pixel of it is drawn over the white of the ink canvas, and the browser puts
-    // an opaque canvas on the screen without blending it. Desynchronized: Chromium hands its
-    // pixels on outside the frame's commit, which left about 0.6 ms less of the main thread's
-    // work in a pointer move (the other engines leave the hint aside).
-    this.sceneContext = this.scene.getContext('2d', {alpha: false, desynchronized: true});
+    // an opaque canvas on the screen without blending it. (Not desynchronized: Chromium then
+    // hands its pixels on outside the frame, and a frame could show the surface a step behind.)
+    this.sceneContext = this.scene.getContext('2d', {alpha: false});
     if (this.shown) this.paint(this.shown, true);
   }
 
