@@ -36,16 +36,30 @@ void key(QWidget& w, Qt::Key k) {
     QApplication::sendEvent(&w, &release);
 }
 
+// The window shown and A of the finished figure held (stage 12); or why not.
+const char* holdAInShownWindow(ui::Form1& form, Pointer& pointer) {
+    if (!shown(form)) {
+        return "the window was not exposed";
+    }
+    return bench::holdA(form, pointer) ? nullptr : "A was not picked";
+}
+
+// Then A let go (the figure done again), the surface given the focus and A chosen by its key.
+const char* chooseAByKey(ui::Form1& form, Pointer& pointer) {
+    pointer.release({775, 325});
+    ui::GamenSurface& gamen = *form.gamen();
+    gamen.setFocus();
+    key(gamen, Qt::Key_A);
+    QApplication::processEvents();
+    return form.session().keyboardMarks().ring ? nullptr : "A was not chosen";
+}
+
 void BM_PointerMoveOfA(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
-    if (!shown(form)) {
-        state.SkipWithError("the window was not exposed");
-        return;
-    }
     Pointer pointer(form.gamen());
-    if (!bench::holdA(form, pointer)) {
-        state.SkipWithError("A was not picked");
+    if (const char* why = holdAInShownWindow(form, pointer)) {
+        state.SkipWithError(why);
         return;
     }
     // A slides along the upper right quarter and back, a degree or so a step.
@@ -63,24 +77,13 @@ void BM_PointerMoveOfA(benchmark::State& state) {
 void BM_ArrowKeyOnA(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
-    if (!shown(form)) {
-        state.SkipWithError("the window was not exposed");
-        return;
-    }
     Pointer pointer(form.gamen());
-    if (!bench::holdA(form, pointer)) {
-        state.SkipWithError("A was not picked");
+    const char* why = holdAInShownWindow(form, pointer);
+    if (why != nullptr || (why = chooseAByKey(form, pointer)) != nullptr) {
+        state.SkipWithError(why);
         return;
     }
-    pointer.release({775, 325});  // the figure done, stage 10 again
     ui::GamenSurface& gamen = *form.gamen();
-    gamen.setFocus();
-    key(gamen, Qt::Key_A);
-    QApplication::processEvents();
-    if (form.session().keyboardMarks().ring == std::nullopt) {
-        state.SkipWithError("A was not chosen");
-        return;
-    }
     // Twenty degrees up and back, one press at a time.
     int step = 0;
     for (auto _ : state) {
@@ -97,20 +100,13 @@ void BM_ArrowKeyOnA(benchmark::State& state) {
 void BM_ArrowKeyToPointerMoveRatio(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
-    if (!shown(form)) {
-        state.SkipWithError("the window was not exposed");
-        return;
-    }
     Pointer pointer(form.gamen());
-    if (!bench::holdA(form, pointer)) {
-        state.SkipWithError("A was not picked");
+    const char* why = holdAInShownWindow(form, pointer);
+    if (why != nullptr || (why = chooseAByKey(form, pointer)) != nullptr) {
+        state.SkipWithError(why);
         return;
     }
-    pointer.release({775, 325});
     ui::GamenSurface& gamen = *form.gamen();
-    gamen.setFocus();
-    key(gamen, Qt::Key_A);
-    QApplication::processEvents();
     using Clock = std::chrono::steady_clock;
     constexpr int kRounds = 15;
     constexpr int kEvents = 40;
