@@ -50,9 +50,8 @@ function heavyStroke(i) {
 }
 
 // Whether the ink canvas is white all over.
-const inkBlank = (page) => page.evaluate(() => {
-  const c = document.getElementById('ink');
-  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+const inkBlank = (page) => page.evaluate(async () => {
+  const d = (await window.worksheetPage.inkPicture()).pixels;
   for (let i = 0; i < d.length; ++i) if (d[i] !== 255) return false;
   return true;
 });

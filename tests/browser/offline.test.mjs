@@ -22,9 +22,14 @@ test('installable, and working offline once opened', async () => {
   assert.deepEqual(installabilityErrors, []);
 
   await env.stopServer();
-  await page.setOfflineMode(true);
+  // The page's own session: puppeteer's setOfflineMode also asks the surface's worker, whose
+  // target refuses it ("Not supported").
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
   await page.reload({waitUntil: 'load'});
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  // The surface's worker came from what the service worker keeps, as everything else.
+  assert.equal(await page.evaluate(() => window.worksheetPage.paintsInWorker), true);
   await click(page, 'Command4');
   assert.equal(field(await state(page), 'state.stage'), '1');
   assert.deepEqual([...requested].filter((o) => o !== new URL(env.url).origin), []);

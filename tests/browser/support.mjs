@@ -119,13 +119,19 @@ export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.
 export async function waitUntilReady(page) {
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
   await page.evaluate(() => document.fonts.ready);
+  await painted(page);
 }
+
+// Waits until the surface on the screen shows the worksheet as it is now: its painter may work
+// in a worker, whose frames come on their own.
+export const painted = (page) => page.evaluate(() => window.worksheetPage?.painted?.());
 
 // Waits until the page has written away every record of the work handed to it.
 export const kept = (page) => page.evaluate(() => window.worksheetPage.keptIdle());
 
 // The surface as shown, as a PNG.
 export async function surfacePicture(page) {
+  await painted(page);
   const element = await page.$('#gamen');
   return element.screenshot({encoding: 'binary'});
 }
@@ -177,6 +183,7 @@ export function field(dump, name) {
 
 // The colour at (x, y) of the page as shown, in CSS pixels.
 export async function colourAt(page, x, y) {
+  await painted(page);
   if (page.pixels) return (await page.pixels([[x, y]]))[0];
   const shot = await page.screenshot({clip: {x, y, width: 1, height: 1}, encoding: 'base64'});
   return page.evaluate(async (shot) => {
@@ -246,6 +253,7 @@ export async function openSheets() {
 // The pixels of the page as shown in a rectangle of CSS pixels: {width, height, at(x, y)}, in
 // the device's pixels.
 export async function pixelsIn(page, {x, y, width, height}) {
+  await painted(page);
   const shot = await page.screenshot({clip: {x, y, width, height}, encoding: 'base64'});
   return decodePicture(page, shot);
 }
@@ -257,6 +265,7 @@ export async function pictureColours(page, path, points) {
 
 // The colours that the page shows at points, in CSS pixels, from one picture of it.
 export async function shownColours(page, points) {
+  await painted(page);
   const scale = await page.evaluate(() => devicePixelRatio);
   const shot = await page.screenshot({encoding: 'base64'});
   return coloursOf(page, shot, points.map(([x, y]) => [x * scale, y * scale]));

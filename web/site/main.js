@@ -7,7 +7,7 @@ import {Controls} from './controls.js';
 import {inputBox, showErrorMessage} from './dialogs.js';
 import {Keeping} from './keeping.js';
 import {SceneView} from './scene_view.js';
-import {Surface} from './surface.js';
+import {Surface, startSurfaceWorker} from './surface.js';
 import {returnClicksFocusedControl} from './return_key.js';
 import {takeTapsBesideControls} from './finger_targets.js';
 import {prepareForPrint} from './print_sheet.js';
@@ -42,6 +42,7 @@ const shell = {
   // printer. The page's print style puts the worksheet alone on one A4 landscape page.
   async printWindow(name, shown) {
     surface.showName(name, shown);
+    await surface.painted();
     await nextFrame();
     window.print();
   },
@@ -55,10 +56,13 @@ const shell = {
   forgetWork: () => keeping.forget(),
 };
 
-// The module and the kept work are fetched side by side.
-const [core, kept] = await Promise.all([createWorksheetModule({shell}), keeping.open()]);
+// The module, the kept work and the surface's painter are fetched side by side.
+const [core, kept, surfaceWorker] = await Promise.all([createWorksheetModule({shell}), keeping.open(), startSurfaceWorker()]);
 const call = (name, ...args) =>
   core.ccall(name, null, args.map(() => 'number'), args);
+// The core's calls on the way of a pointer move, straight to the module's functions: ccall's
+// conversions of every argument cost more than the core's work on the move.
+const corePointer = (...args) => core._wsPointer(...args);
 const json = (name) => JSON.parse(core.UTF8ToString(core.ccall(name, 'number', [], [])));
 
 function nextFrame() {
@@ -69,14 +73,16 @@ let framePending = false;
 function paintSoon() {
   if (framePending) return;
   framePending = true;
-  requestAnimationFrame(() => {
-    framePending = false;
-    // While a handler waits, the frame is left: the handler's end shows everything.
-    if (!busy) {
-      surface.showInk();
-      showScene();
-    }
-  });
+  requestAnimationFrame(paintPending);
+}
+function paintPending() {
+  if (!framePending) return;
+  framePending = false;
+  // While a handler waits, the frame is left: the handler's end shows everything.
+  if (!busy) {
+    surface.showInk();
+    showScene();
+  }
 }
 
 // The controls' data as last shown, to tell whether a key changed any of them.
@@ -92,10 +98,10 @@ function showAll() {
 // The objects on the surface, read in place from the core's table; drawn when they changed.
 let sceneView = new SceneView();
 function showScene() {
-  const at = core.ccall('wsSceneTable', 'number', [], []);
+  const at = core._wsSceneTable();
   const {changed, textsChanged} = sceneView.take(core.HEAP32, core.HEAPF32, at,
     () => JSON.parse(core.UTF8ToString(core.ccall('wsSceneTexts', 'number', [], []))));
-  if (changed || surface.inkDirty) surface.paint(sceneView, textsChanged);
+  surface.show(sceneView, {changed, all: textsChanged});
 }
 
 function afterHandler() {
@@ -110,7 +116,7 @@ function afterHandler() {
 
 // What the core says to draw of its ink, read in place from the module's memory.
 function inkOfCore(canvases) {
-  const answer = core.ccall('wsInk', 'number', ['number'], [canvases]) >> 2;
+  const answer = core._wsInk(canvases) >> 2;
   const [draw, count, backgroundSegments, at] = core.HEAP32.subarray(answer, answer + 4);
   return {draw, backgroundSegments, segments: core.HEAPF32.subarray(at >> 2, (at >> 2) + count * 6)};
 }
@@ -130,7 +136,10 @@ function pictureSoon(record) {
       }
       surface.showInk();
       showScene();
-      keeping.keepPicture(record, surface.inkScale, surface.inkPicture());
+      const scale = surface.inkScale;
+      surface.inkPicture().then((picture) => {
+        if (picture && !ended) keeping.keepPicture(record, scale, picture);
+      });
     });
   }, PICTURE_AFTER_MS);
 }
@@ -189,7 +198,7 @@ function checkClick(row) {
 }
 function pointer(kind, button, shift, x, y) {
   if (busy || ended) return;
-  call('wsPointer', kind, button, shift, Math.fround(x), Math.fround(y));
+  corePointer(kind, button, shift, Math.fround(x), Math.fround(y));
   if (kind === POINTER_MOVE) {
     paintSoon();  // a move changes only what stands on the surface
   } else {
@@ -240,9 +249,9 @@ const form = document.getElementById('Form1');
 controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
 returnClicksFocusedControl(form);
 const gamen = document.getElementById('gamen');
-surface = new Surface(gamen, layout.surface);
+surface = new Surface(gamen, layout.surface, surfaceWorker);
 takeTapsBesideControls(form, gamen);
-prepareForPrint(gamen);
+prepareForPrint(gamen, () => surface.sceneSize);
 surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), surface, {
   key(key, shift) {
     if (busy || ended) return;
@@ -303,7 +312,7 @@ if (picture) surface.showPicture(picture);
 showAll();
 if (opened === 1 && !picture) pictureSoon(kept);
 // When the first frame with the circle has been painted (the web benchmark reads it).
-requestAnimationFrame(() => setTimeout(() => performance.mark('first-frame-with-circle')));
+surface.painted({fonts: false}).then(() => performance.mark('first-frame-with-circle'));
 
 // --- pointer input on the surface ----------------------------------------------------------
 
@@ -412,7 +421,16 @@ window.worksheetPage = {
   exactDump: whenIdle(() => core.UTF8ToString(core.ccall('wsExactDump', 'number', [], []))),
   scene: whenIdle(() => json('wsScene')),
   // Draws every object of the surface anew, as against only what changed.
-  paintEverything: whenIdle(() => surface.paint(sceneView, true)),
+  paintEverything: whenIdle(() => surface.show(sceneView, {all: true})),
+  // Resolves when the surface on the screen shows the worksheet as it is now.
+  painted: async () => {
+    paintPending();
+    await surface.painted();
+  },
+  // Whether the painter of the surface works in a worker of its own.
+  paintsInWorker: surface.inWorker,
+  // Resolves to a picture of the ink canvas ({width, height, pixels}).
+  inkPicture: whenIdle(() => surface.inkPicture()),
   // How the worksheet opened: "fresh", "restored" or "refused"; the slot it keeps its work in.
   opened: ['fresh', 'restored', 'refused'][opened],
   inkFromPicture: picture !== null,

@@ -21,18 +21,18 @@ const kTurnedOnScreenMedia = (width, height) => `
   }
 }`;
 
-export function prepareForPrint(gamen) {
+// `sceneSize()` gives the scene canvas's size in device pixels (a canvas drawn by a worker does
+// not tell it).
+export function prepareForPrint(gamen, sceneSize) {
   let copy = null;
   const sheet = document.createElement('style');
   document.head.append(sheet);
 
   function compose() {
     sheet.textContent = kTurnedOnScreenMedia(window.innerWidth, window.innerHeight);
-    // The keyboard's cursor and ring are not part of the page; the hidden canvases are what the
-    // scene canvas shows.
+    // The keyboard's cursor and ring are not part of the page.
     const layers = [...gamen.querySelectorAll('canvas')].filter((c) => c !== copy && c.id !== 'keys' && !c.hidden);
-    const width = Math.max(1, ...layers.map((c) => c.width));
-    const height = Math.max(1, ...layers.map((c) => c.height));
+    const {width, height} = sceneSize();
     copy?.remove();
     copy = document.createElement('canvas');
     copy.className = 'print-picture';

@@ -1,247 +1,239 @@
-// The drawing surface gamen: the core's ink over its background picture on one canvas, the
-// circle on a second one (drawn again only when it changes), the ink with the circle over it on
-// a third, the base (drawn again only where either changes: stroking the circle, or blending
-// its canvas, at every move of the figure cost more than the rest of the frame), and the one
-// canvas on the screen, the scene canvas, which shows the base with the other objects of the
-// scene over it, all at the device's resolution. The ink canvas and a background canvas beside
-// it are caches of the core's ink (bridge/ink_output.h): the page draws into them only what the
-// core says. The circle is blended onto the base rather than stroked there within the part that
-// changed, which would give its edge other pixels than a stroke of all of it. The ink, circle
-// and base canvases are hidden: every canvas on the screen costs the browser a copy of all its
-// pixels at every frame, even one that did not change (about a quarter of a millisecond each
-// here), which was most of a pointer move's cost.
+// The drawing surface gamen on the page: brings the core's ink and scene to the painter of its
+// pictures (surface_painter.js) and shows the name label, text of the page above them.
+//
+// The painter works in a worker of its own (surface_worker.js) wherever the engine lets a worker
+// draw on a canvas of the page: a pointer move then costs the page's thread only the core's work
+// and a copy of the scene's numbers, and its frames carry no canvas (the copy of a changed
+// canvas to the screen cost the thread about a millisecond a frame, more than all the rest of a
+// move). Elsewhere (an older engine, a page opened from a folder, where no worker may start) the
+// same painter draws on the page's thread.
+import {SurfacePainter, canvasSize, inkScaleOf, INK_NOTHING} from './surface_painter.js';
 
-// What the core says to draw of its ink (bridge/ink_output.h).
-export const INK_NOTHING = 0;
-export const INK_SINCE_CLEAR = 2;
-export const INK_EVERYTHING = 3;
 // What the canvases hold when the page asks (bridge/page_bridge.cpp, wsInk).
 const INK_CANVASES_AS_DRAWN = 0;
 const INK_CANVASES_WHITE = 1;
 const INK_CANVASES_FROM_PICTURE = 2;
 
-const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
-// Beyond four device pixels per surface pixel the ink would cost more memory than it shows.
-const kMaxInkScale = 4;
+const kWorkerScript = 'surface_worker.js';
+const kLabelFont = 'fonts/mincho.woff2';
+// A worker that has not said within this long that it can draw is not waited for.
+const kWorkerAnswerMs = 3000;
+
+// Calls `f` once the page's next frame is on the screen, or at once where the page is out of
+// sight and has no frames (a tab behind another).
+function afterFrame(f) {
+  if (document.hidden) setTimeout(f);
+  else requestAnimationFrame(() => setTimeout(f));
+}
+
+// Starts the painter's worker; resolves to it once it says it can draw, or to null.
+export function startSurfaceWorker() {
+  if (location.protocol === 'file:' || typeof Worker !== 'function' ||
+      !('transferControlToOffscreen' in HTMLCanvasElement.prototype)) {
+    return Promise.resolve(null);
+  }
+  return new Promise((resolve) => {
+    let worker;
+    const give = (answer) => {
+      clearTimeout(timer);
+      if (!answer) worker?.terminate();
+      resolve(answer ? worker : null);
+    };
+    const timer = setTimeout(() => give(false), kWorkerAnswerMs);
+    try {
+      worker = new Worker(kWorkerScript);
+    } catch {
+      give(false);
+      return;
+    }
+    worker.onerror = () => give(false);
+    worker.onmessage = ({data}) => give(data?.ready === true);
+  });
+}
+
+// The painter on the page's own thread.
+class PainterHere {
+  constructor(canvas, design) {
+    this.painter = new SurfacePainter(canvas, design, {
+      makeCanvas: () => document.createElement('canvas'),
+      fonts: document.fonts,
+    });
+  }
+  setPixelScale(scale) {
+    this.painter.setPixelScale(scale);
+  }
+  wipe() {
+    this.painter.wipe();
+  }
+  drawInk(ink) {
+    this.painter.drawInk(ink);
+  }
+  showPicture(picture) {
+    this.painter.showPicture(picture);
+  }
+  async inkPicture() {
+    return this.painter.inkPicture();
+  }
+  // The scene read in place: drawn when it or the ink changed.
+  paint(sceneView, all, changed) {
+    if (all || changed || this.painter.inkDirty) this.painter.paint(sceneView, all);
+  }
+  painted() {
+    return new Promise(afterFrame);
+  }
+}
+
+// The painter in its worker: each call a message, the numbers copied out of the module's memory.
+class PainterInWorker {
+  constructor(worker, canvas, design) {
+    this.worker = worker;
+    this.seq = 0;
+    this.painted_ = 0;
+    this.fonts = false;
+    this.waiting = [];
+    this.pictures = new Map();
+    worker.onmessage = ({data}) => this.answer(data);
+    const offscreen = canvas.transferControlToOffscreen();
+    this.send({op: 'open', canvas: offscreen, design, font: kLabelFont}, [offscreen]);
+  }
+  send(message, transfer = []) {
+    this.worker.postMessage({...message, seq: ++this.seq}, transfer);
+  }
+  answer(data) {
+    if (data.fault !== undefined) {
+      setTimeout(() => {
+        throw new Error(`the surface's worker: ${data.fault}`);
+      });
+      return;
+    }
+    if (data.picture !== undefined) {
+      const done = this.pictures.get(data.picture);
+      this.pictures.delete(data.picture);
+      done?.(data.pixels ? {width: data.width, height: data.height, pixels: data.pixels} : null);
+      return;
+    }
+    if (data.painted === undefined) return;
+    this.painted_ = data.painted;
+    this.fonts = data.fonts;
+    this.waiting = this.waiting.filter((w) => !w());
+  }
+  setPixelScale(scale) {
+    this.send({op: 'scale', scale});
+  }
+  wipe() {
+    this.send({op: 'wipe'});
+  }
+  drawInk({draw, segments, backgroundSegments}) {
+    if (draw === INK_NOTHING) return;
+    const copy = segments.slice();
+    this.send({op: 'ink', draw, segments: copy, backgroundSegments}, [copy.buffer]);
+  }
+  // The picture is the worker's from now on.
+  showPicture(picture) {
+    this.send({op: 'picture', picture}, [picture.pixels.buffer]);
+  }
+  inkPicture() {
+    const id = this.seq + 1;
+    const answer = new Promise((resolve) => this.pictures.set(id, resolve));
+    this.send({op: 'inkPicture', id});
+    return answer;
+  }
+  paint(sceneView, all, changed) {
+    if (!all && !changed) return;
+    const message = {op: 'scene', numbers: sceneView.numbers.slice(), all};
+    if (all || sceneView.captions !== this.captionsSent) {
+      this.captionsSent = sceneView.captions;
+      message.captions = sceneView.captions;
+    }
+    this.send(message, [message.numbers.buffer]);
+  }
+  // Resolves when the worker has drawn everything sent so far (with the labels' font, unless
+  // `fonts` is false), and a frame of the page has gone by since.
+  painted({fonts = true} = {}) {
+    this.send({op: 'flush'});
+    const until = this.seq;
+    return new Promise((resolve) => {
+      const check = () => {
+        if (this.painted_ < until || (fonts && !this.fonts)) return false;
+        afterFrame(resolve);
+        return true;
+      };
+      if (!check()) this.waiting.push(check);
+    });
+  }
+}
 
 export class Surface {
-  constructor(element, design) {
+  // `worker` the painter's worker (startSurfaceWorker), or null to draw on the page's thread.
+  constructor(element, design, worker) {
     this.element = element;
-    this.design = design;  // the surface part of the layout: sizes, widths, colours
     this.width = design.width;
     this.height = design.height;
-    this.ink = element.querySelector('#ink');
-    this.scene = element.querySelector('#scene');
-    this.circle = element.querySelector('#circle');
-    this.base = element.querySelector('#base');
-    this.shownCircle = '';
+    const canvas = element.querySelector('#scene');
+    this.painter = worker ? new PainterInWorker(worker, canvas, design) : new PainterHere(canvas, design);
+    this.inWorker = Boolean(worker);
     this.nameLabel = element.querySelector('#Label7');
-    this.background = document.createElement('canvas');
-    // Opaque, as the ink is on its white.
-    // The scene canvas copies an opaque canvas without blending it.
-    for (const canvas of [this.ink, this.background, this.base]) canvas.getContext('2d', {alpha: false});
     this.inkSource = null;
     this.pixelScale = 0;
     this.inkScale = 0;
     this.shown = null;
-    this.labelFont = 'bold 29px "Worksheet Mincho", serif';
-    this.labelSizes = new Map();
-    // The part of the ink canvas drawn since the scene canvas last showed it (surface pixels).
-    this.inkDirty = null;
     this.nameAt = '';
   }
 
-  // The ink canvas changed within `box` (all of it when null).
-  inkChanged(box = null) {
-    const all = {left: 0, top: 0, right: this.width, bottom: this.height};
-    const b = box ?? all;
-    const d = this.inkDirty;
-    this.inkDirty = d
-      ? {left: Math.min(d.left, b.left), top: Math.min(d.top, b.top),
-         right: Math.max(d.right, b.right), bottom: Math.max(d.bottom, b.bottom)}
-      : {...b};
+  // The scene canvas's size in device pixels.
+  get sceneSize() {
+    const [width, height] = canvasSize(this, this.pixelScale || 1);
+    return {width, height};
   }
 
   // Device pixels per surface pixel. The objects and the ink are drawn again at the new
   // resolution.
   setPixelScale(scale) {
     if (scale === this.pixelScale) return;
-    const size = (s) => [Math.max(1, Math.round(this.width * s)), Math.max(1, Math.round(this.height * s))];
-    const inkScale = Math.min(kMaxInkScale, Math.max(scale, 1));
+    const inkScale = inkScaleOf(scale);
+    this.painter.setPixelScale(scale);
+    this.pixelScale = scale;
     if (inkScale !== this.inkScale) {
-      const [w, h] = size(inkScale);
-      for (const canvas of [this.ink, this.background]) {
-        canvas.width = w;
-        canvas.height = h;
-      }
       this.inkScale = inkScale;
-      this.wipe();
       this.showInk(true);
     }
-    const [w, h] = size(scale);
-    for (const canvas of [this.scene, this.circle, this.base]) {
-      canvas.width = w;
-      canvas.height = h;
-    }
-    this.shownCircle = '';
-    this.pixelScale = scale;
-    // Opaque: every pixel of it is drawn over the white of the ink canvas, and the browser puts
-    // an opaque canvas on the screen without blending it. (Not desynchronized: Chromium then
-    // hands its pixels on outside the frame, and a frame could show the surface a step behind.)
-    this.sceneContext = this.scene.getContext('2d', {alpha: false});
-    if (this.shown) this.paint(this.shown, true);
+    if (this.shown) this.painter.paint(this.shown, true, true);
   }
 
-  // Where the core's ink comes from: inkSource(anew) gives {draw, segments, backgroundSegments}
-  // as bridge/ink_output.h says; anew when the canvases are white again.
+  // Where the core's ink comes from: inkSource(canvases) gives {draw, segments,
+  // backgroundSegments} as bridge/ink_output.h says, for what the canvases hold.
   setInkSource(inkSource) {
     this.inkSource = inkSource;
   }
 
   // Both ink canvases plain white, as the core's ink is when the worksheet opens.
   wipe() {
-    for (const canvas of [this.ink, this.background]) {
-      const ctx = canvas.getContext('2d');
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.fillStyle = '#fff';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-    }
-    this.inkChanged();
+    this.painter.wipe();
   }
 
-  // Brings the canvases up to the core's ink.
+  // Brings the canvases up to the core's ink; `anew` when they are white again.
   showInk(anew = false) {
     if (!this.inkSource) return;
-    const {draw, segments, backgroundSegments} = this.inkSource(anew ? INK_CANVASES_WHITE : INK_CANVASES_AS_DRAWN);
-    if (draw === INK_NOTHING) return;
-    const count = segments.length / 6;
-    if (draw === INK_EVERYTHING) {
-      const ctx = this.background.getContext('2d');
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.fillStyle = '#fff';
-      ctx.fillRect(0, 0, this.background.width, this.background.height);
-      this.drawSegments(this.background, segments, 0, backgroundSegments);
-    }
-    if (draw === INK_EVERYTHING || draw === INK_SINCE_CLEAR) {
-      this.copyRaster(this.background, this.ink);
-      this.inkChanged();
-    }
-    this.drawSegments(this.ink, segments, draw === INK_EVERYTHING ? backgroundSegments : 0, count);
+    this.painter.drawInk(this.inkSource(anew ? INK_CANVASES_WHITE : INK_CANVASES_AS_DRAWN));
   }
 
   // The ink as it is now, from a picture of it made at this resolution (inkPicture).
   showPicture(picture) {
-    const ctx = this.ink.getContext('2d');
-    ctx.putImageData(new ImageData(picture.pixels, picture.width, picture.height), 0, 0);
+    this.painter.showPicture(picture);
     this.inkSource(INK_CANVASES_FROM_PICTURE);
-    this.inkChanged();
   }
 
-  // A picture of the ink canvas, every pixel as it is: reading it back is quicker than any
-  // picture format's decoding when the page opens.
+  // Resolves to a picture of the ink canvas, every pixel as it is ({width, height, pixels}), or
+  // to null when none could be made.
   inkPicture() {
-    const {width, height} = this.ink;
-    const pixels = this.ink.getContext('2d').getImageData(0, 0, width, height).data;
-    return {width, height, pixels};
+    return this.painter.inkPicture();
   }
 
-  // Each segment on its own, as the pen drew it: round ends, and a segment of length zero a
-  // dot of the pen's width.
-  drawSegments(canvas, f, first, end) {
-    if (first >= end) return;
-    const ctx = canvas.getContext('2d');
-    ctx.setTransform(this.inkScale, 0, 0, this.inkScale, 0, 0);
-    ctx.lineCap = 'round';
-    ctx.lineJoin = 'round';
-    let style = -1;
-    let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
-    for (let i = first * 6, e = end * 6; i < e; i += 6) {
-      const x1 = f[i], y1 = f[i + 1], x2 = f[i + 2], y2 = f[i + 3], width = f[i + 4], colour = f[i + 5];
-      const m = width / 2 + 2;  // the pen's round end, and the antialiasing
-      left = Math.min(left, x1 - m, x2 - m);
-      top = Math.min(top, y1 - m, y2 - m);
-      right = Math.max(right, x1 + m, x2 + m);
-      bottom = Math.max(bottom, y1 + m, y2 + m);
-      if (colour !== style) {
-        style = colour;
-        const css = `rgb(${colour >> 16},${(colour >> 8) & 255},${colour & 255})`;
-        ctx.strokeStyle = css;
-        ctx.fillStyle = css;
-      }
-      ctx.beginPath();
-      if (x1 === x2 && y1 === y2) {
-        ctx.arc(x1, y1, width / 2, 0, 2 * Math.PI);
-        ctx.fill();
-      } else {
-        ctx.lineWidth = width;
-        ctx.moveTo(x1, y1);
-        ctx.lineTo(x2, y2);
-        ctx.stroke();
-      }
-    }
-    if (canvas === this.ink) {
-      // A segment whose numbers are not finite reaches anywhere.
-      const box = {left, top, right, bottom};
-      this.inkChanged(Object.values(box).every(Number.isFinite) ? box : null);
-    }
-  }
-
-  copyRaster(from, to) {
-    const ctx = to.getContext('2d');
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalCompositeOperation = 'copy';
-    ctx.drawImage(from, 0, 0);
-    ctx.restore();
-  }
-
-  // The objects of the scene (a SceneView): the circle on the base; the figure lines, the
-  // straight lines, the markers and the point labels on the scene canvas; the name label is
-  // text of the page above them. Only what changed is drawn again, as the desktop window does:
-  // the rectangle that the objects which moved or changed covered before and cover now (and what
-  // changed of the ink), with every object that reaches into it, over the base, which stays on a
-  // canvas of its own. `all` draws every object anew (a new resolution, new captions or fonts, a
-  // new circle).
-  paint(scene, all = false) {
+  // The objects of the scene (a SceneView) as the core has them now: `changed` whether its
+  // numbers or captions changed since it was last shown, `all` to draw everything anew.
+  show(scene, {changed = true, all = false} = {}) {
     this.shown = scene;
-    if (this.paintCircle(scene.Shape2)) all = true;
-    if (!this.items || this.items.scene !== scene) {
-      this.items = this.itemsOf(scene);
-      all = true;
-    }
-    const fonts = document.fonts.status;
-    if (fonts !== this.paintedFonts) {
-      this.paintedFonts = fonts;
-      all = true;
-    }
-    const numbers = scene.numbers;
-    const drawn = this.drawnNumbers;
-    let dirty = all ? {left: 0, top: 0, right: this.width, bottom: this.height} : null;
-    const grow = (box) => {
-      if (!box) return;
-      dirty = dirty
-        ? {left: Math.min(dirty.left, box.left), top: Math.min(dirty.top, box.top),
-           right: Math.max(dirty.right, box.right), bottom: Math.max(dirty.bottom, box.bottom)}
-        : {...box};
-    };
-    for (const item of this.items) {
-      const row = item.row;
-      let same = !all && drawn;
-      for (let i = row.at, e = row.at + row.length; same && i < e; ++i) {
-        same = Object.is(numbers[i], drawn[i]);
-      }
-      if (same) continue;
-      const box = item.box();
-      if (!all) {
-        grow(item.shownBox);
-        grow(box);
-      }
-      item.shownBox = box;
-    }
-    const inkDirty = this.inkDirty;
-    this.inkDirty = null;
-    if (!all) grow(inkDirty);
-    this.drawnNumbers = Float32Array.from(numbers);
+    this.painter.paint(scene, all, changed);
     const name = scene.Label7;
     this.showName(name.caption, name.visible && name.caption !== '');
     // Written only when it moves: any write of a style makes the browser work out the page's
@@ -252,172 +244,19 @@ export class Surface {
       this.nameLabel.style.left = `${name.left}px`;
       this.nameLabel.style.top = `${name.top}px`;
     }
-    if (!dirty) return;
-
-    // In whole device pixels, so that the clip leaves no half-cleared pixel at its edge.
-    const k = this.pixelScale;
-    const x = Math.max(0, Math.floor(dirty.left * k));
-    const y = Math.max(0, Math.floor(dirty.top * k));
-    const right = Math.min(this.scene.width, Math.ceil(dirty.right * k));
-    const bottom = Math.min(this.scene.height, Math.ceil(dirty.bottom * k));
-    if (right <= x || bottom <= y) return;
-    const area = {left: x / k, top: y / k, right: right / k, bottom: bottom / k};
-    if (all || inkDirty) this.paintBase(x, y, right - x, bottom - y);
-    const ctx = this.sceneContext;
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.beginPath();
-    ctx.rect(x, y, right - x, bottom - y);
-    ctx.clip();
-    ctx.drawImage(this.base, x, y, right - x, bottom - y, x, y, right - x, bottom - y);
-    ctx.setTransform(k, 0, 0, k, 0, 0);
-    for (const item of this.items) {
-      const box = item.shownBox;
-      if (box && box.left < area.right && box.right > area.left && box.top < area.bottom &&
-          box.bottom > area.top) {
-        item.draw(ctx);
-      }
-    }
-    ctx.restore();
   }
 
-  // Every object of the scene canvas in the order it is drawn, with the box it covers (null
-  // when it shows nothing) and how it is drawn.
-  itemsOf(scene) {
-    const d = this.design;
-    const items = [];
-    const finite = (l) => Number.isFinite(l.X1) && Number.isFinite(l.Y1) && Number.isFinite(l.X2) && Number.isFinite(l.Y2);
-    const line = (l, width, dotWhenPoint) => ({
-      row: l,
-      box: () => {
-        if (!l.visible || !finite(l)) return null;
-        const m = width / 2 + 3;  // half the width, and the antialiasing
-        return {left: Math.min(l.X1, l.X2) - m, top: Math.min(l.Y1, l.Y2) - m,
-                right: Math.max(l.X1, l.X2) + m, bottom: Math.max(l.Y1, l.Y2) + m};
-      },
-      draw: (ctx) => {
-        if (dotWhenPoint && l.X1 === l.X2 && l.Y1 === l.Y2) {
-          // A straight line of length zero (a press and release without a move) shows as a
-          // dot of its width. The figure's lines between two unset points are not meant to be
-          // seen.
-          ctx.fillStyle = rgb(l.colour);
-          ctx.beginPath();
-          ctx.arc(l.X1, l.Y1, width / 2, 0, 2 * Math.PI);
-          ctx.fill();
-          return;
-        }
-        ctx.lineCap = 'butt';
-        ctx.strokeStyle = rgb(l.colour);
-        ctx.lineWidth = width;
-        ctx.beginPath();
-        ctx.moveTo(l.X1, l.Y1);
-        ctx.lineTo(l.X2, l.Y2);
-        ctx.stroke();
-      },
-    });
-    for (const l of scene.Line1) items.push(line(l, d.figureLineWidth, false));
-    for (const l of scene.Line4) items.push(line(l, d.straightLineWidth, true));
-    const marker = (s, fill, outline) => ({
-      row: s,
-      box: () => (s.visible ? {left: s.left - 3, top: s.top - 3, right: s.left + s.width + 3, bottom: s.top + s.height + 3} : null),
-      draw: (ctx) => {
-        ctx.fillStyle = rgb(fill);
-        ctx.strokeStyle = rgb(outline);
-        ctx.lineWidth = 1;
-        ctx.beginPath();
-        ctx.ellipse(s.left + s.width / 2, s.top + s.height / 2, Math.max(0, s.width / 2 - 0.5),
-                    Math.max(0, s.height / 2 - 0.5), 0, 0, 2 * Math.PI);
-        ctx.fill();
-        ctx.stroke();
-      },
-    });
-    items.push(marker(scene.Shape4, d.markerP, d.markerP));
-    for (const s of scene.Shape6) items.push(marker(s, d.markerAC, [0, 0, 0]));
-    const ctx = this.sceneContext;
-    for (const t of scene.Label2) {
-      const size = () => {
-        ctx.font = this.labelFont;
-        return this.labelSize(ctx, t.caption);
-      };
-      items.push({
-        row: t,
-        box: () => {
-          if (!t.visible || t.caption === '') return null;
-          const r = size().reach;
-          return {left: t.left + r.left, top: t.top + r.top, right: t.left + r.right, bottom: t.top + r.bottom};
-        },
-        draw: (c) => {
-          const z = size();
-          c.fillStyle = '#fff';
-          c.fillRect(t.left, t.top, z.width, z.height);
-          c.fillStyle = '#000';
-          c.textBaseline = 'alphabetic';
-          c.fillText(t.caption, t.left, t.top + z.ascent);
-        },
-      });
-    }
-    items.scene = scene;
-    return items;
+  // Resolves when what was handed to the painter so far is on the screen (with the labels'
+  // font, unless `fonts` is false).
+  painted(options) {
+    return this.painter.painted(options);
   }
 
   showName(caption, shown) {
     const label = this.nameLabel;
     if (label.textContent !== caption) label.textContent = caption;
-    label.hidden = !shown;
-  }
-
-  // The base in the rectangle of device pixels at x, y: the ink, pixel for pixel where it has
-  // the scene's resolution, and the circle over it.
-  paintBase(x, y, width, height) {
-    const ctx = this.base.getContext('2d');
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.beginPath();
-    ctx.rect(x, y, width, height);
-    ctx.clip();
-    const i = this.inkScale / this.pixelScale;
-    ctx.drawImage(this.ink, x * i, y * i, width * i, height * i, x, y, width, height);
-    ctx.drawImage(this.circle, x, y, width, height, x, y, width, height);
-    ctx.restore();
-  }
-
-  // Whether the circle changed.
-  paintCircle(circle) {
-    const key = `${circle.left},${circle.top},${circle.width},${circle.height},${circle.visible}`;
-    if (key === this.shownCircle) return false;
-    this.shownCircle = key;
-    const ctx = this.circle.getContext('2d');
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, this.circle.width, this.circle.height);
-    if (!circle.visible) return true;
-    ctx.setTransform(this.pixelScale, 0, 0, this.pixelScale, 0, 0);
-    ctx.strokeStyle = rgb(this.design.circleColour);
-    ctx.lineWidth = this.design.circleWidth;
-    ctx.beginPath();
-    ctx.ellipse(circle.left + circle.width / 2, circle.top + circle.height / 2,
-                Math.abs(circle.width / 2), Math.abs(circle.height / 2), 0, 0, 2 * Math.PI);
-    ctx.stroke();
-    return true;
-  }
-
-  // Measured once per caption and font: the label's box follows its text.
-  labelSize(ctx, caption) {
-    const key = `${caption}\n${document.fonts.status}`;
-    let size = this.labelSizes.get(key);
-    if (!size) {
-      const m = ctx.measureText(caption);
-      const ascent = m.fontBoundingBoxAscent ?? 25;
-      const descent = m.fontBoundingBoxDescent ?? 4;
-      // Where the glyphs' pixels reach, beyond the label's box where a glyph overhangs it.
-      const reach = {
-        left: Math.min(0, -(m.actualBoundingBoxLeft ?? 0)) - 2,
-        top: Math.min(0, ascent - (m.actualBoundingBoxAscent ?? ascent)) - 2,
-        right: Math.max(m.width, m.actualBoundingBoxRight ?? m.width) + 2,
-        bottom: Math.max(ascent + descent, ascent + (m.actualBoundingBoxDescent ?? descent)) + 2,
-      };
-      size = {width: m.width, height: ascent + descent, ascent, reach};
-      this.labelSizes.set(key, size);
-    }
-    return size;
+    // Written only when it changes: hiding sets the attribute, which the browser takes as a
+    // change of the page's styles even when it was set already.
+    if (label.hidden !== !shown) label.hidden = !shown;
   }
 }

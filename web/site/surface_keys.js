@@ -82,7 +82,7 @@ export class SurfaceKeys {
     const shown = Boolean(this.marks) && this.marksShown();
     if (canvas.hidden !== !shown) canvas.hidden = !shown;
     if (!shown) return;
-    const scene = this.surface.scene;
+    const scene = this.surface.sceneSize;
     if (canvas.width !== scene.width || canvas.height !== scene.height) {
       canvas.width = scene.width;
       canvas.height = scene.height;

@@ -3,7 +3,7 @@
 const VERSION = '@PAGE_VERSION@';
 const CACHE = `worksheet-${VERSION}`;
 const FILES = [
-  './', 'index.html', 'style.css', 'page.js', 'worksheet.js', 'fonts/gothic.woff2',
+  './', 'index.html', 'style.css', 'page.js', 'surface_worker.js', 'worksheet.js', 'fonts/gothic.woff2',
   'fonts/mincho.woff2', 'manifest.webmanifest', 'icon.svg', 'icon-180.png', 'icon-192.png',
 ];
 

@@ -1,0 +1,116 @@
+// The worker that draws the surface (surface_painter.js) on the canvas that the page handed over
+// (surface.js): the page's own thread then only hands it numbers, and its frames carry no canvas
+// of the page's, whose copy to the screen cost more than all the rest of a pointer move.
+//
+// Its messages, in the order the page sends them, each with its number `seq`:
+//   {op: 'open', canvas, design, font}  the scene canvas, the surface's design, the labels' font
+//   {op: 'scale', scale}                device pixels per surface pixel
+//   {op: 'wipe'}                        the ink canvases white
+//   {op: 'ink', draw, segments, backgroundSegments}  what the core says to draw of its ink
+//   {op: 'picture', picture}            the ink from a kept picture of it
+//   {op: 'scene', numbers, captions, all}  the scene's numbers (and captions, when they changed)
+//   {op: 'inkPicture', id}              answered with {picture: id, width, height, pixels}
+//                                       (no pixels when it failed)
+//   {op: 'flush'}                       answered with {painted: seq, fonts} when drawn (the last
+//                                       message drawn, and whether the labels' font has come)
+// It says {ready: true} when it can draw at all.
+import {SceneView} from './scene_view.js';
+import {SurfacePainter} from './surface_painter.js';
+
+const canDraw = typeof OffscreenCanvas === 'function' && typeof FontFace === 'function' &&
+  Boolean(self.fonts) && Boolean(new OffscreenCanvas(1, 1).getContext('2d'));
+
+let painter = null;
+const scene = new SceneView();
+let sceneKnown = false;
+let all = false;
+let seq = 0;
+let fontsReady = false;
+let frameAsked = false;
+// The page waits for a frame (a 'flush'): answered at every frame drawn until the font too has
+// come. Frames nobody waits for go unanswered, so that a move costs the page's thread no task.
+let answerWanted = false;
+
+const nextFrame = self.requestAnimationFrame?.bind(self) ?? ((f) => setTimeout(f, 0));
+
+function paintNow() {
+  if (sceneKnown) painter.paint(scene, all);
+  all = false;
+  if (!answerWanted) return;
+  self.postMessage({painted: seq, fonts: fontsReady});
+  answerWanted = !fontsReady;
+}
+
+// At the next frame: every message of a frame drawn at once.
+function paintSoon() {
+  if (frameAsked) return;
+  frameAsked = true;
+  nextFrame(() => {
+    frameAsked = false;
+    paintNow();
+  });
+}
+
+const operations = {
+  open({canvas, design, font}) {
+    painter = new SurfacePainter(canvas, design, {
+      makeCanvas: () => new OffscreenCanvas(1, 1),
+      fonts: self.fonts,
+    });
+    // The labels wait for their font as the page's texts do; a font that does not come leaves
+    // them in the engine's own.
+    const face = new FontFace('Worksheet Mincho', `url(${font})`);
+    self.fonts.add(face);
+    face.load().catch(() => {}).then(() => {
+      fontsReady = true;
+      all = true;
+      paintNow();
+    });
+  },
+  scale({scale}) {
+    painter.setPixelScale(scale);
+    all = true;
+  },
+  wipe() {
+    painter.wipe();
+  },
+  ink(message) {
+    painter.drawInk(message);
+  },
+  picture({picture}) {
+    painter.showPicture(picture);
+  },
+  scene(message) {
+    scene.numbers = message.numbers;
+    if (message.captions) scene.captions = message.captions;
+    sceneKnown = true;
+    all ||= message.all;
+  },
+  flush() {
+    answerWanted = true;
+  },
+  inkPicture({id}) {
+    let picture = null;
+    try {
+      picture = painter.inkPicture();
+    } finally {
+      // Answered even when it fails (null), so that nobody waits for it for ever.
+      self.postMessage({picture: id, ...picture}, picture ? [picture.pixels.buffer] : []);
+    }
+  },
+};
+
+// A fault here is the page's: it goes there to be seen, and the worker goes on answering.
+self.onmessage = ({data}) => {
+  seq = data.seq;
+  try {
+    operations[data.op](data);
+  } catch (e) {
+    self.postMessage({fault: String(e?.stack ?? e)});
+  }
+  // A page that waits is answered at once: a page out of sight has no frames.
+  if (data.op === 'flush') paintNow();
+  else paintSoon();
+};
+
+self.postMessage({ready: canDraw});
