@@ -129,11 +129,15 @@ export const painted = (page) => page.evaluate(() => window.worksheetPage?.paint
 // Waits until the page has written away every record of the work handed to it.
 export const kept = (page) => page.evaluate(() => window.worksheetPage.keptIdle());
 
+// Every picture of the page is taken of the viewport as it is: a picture beyond it makes
+// Chromium lay the page out at another size for it, and a canvas that a worker draws on shows
+// grey in the picture until its next frame.
+
 // The surface as shown, as a PNG.
 export async function surfacePicture(page) {
   await painted(page);
   const element = await page.$('#gamen');
-  return element.screenshot({encoding: 'binary'});
+  return element.screenshot({encoding: 'binary', captureBeyondViewport: false});
 }
 
 // Where the design point (x, y) of the surface is on the screen.
@@ -185,7 +189,7 @@ export function field(dump, name) {
 export async function colourAt(page, x, y) {
   await painted(page);
   if (page.pixels) return (await page.pixels([[x, y]]))[0];
-  const shot = await page.screenshot({clip: {x, y, width: 1, height: 1}, encoding: 'base64'});
+  const shot = await page.screenshot({clip: {x, y, width: 1, height: 1}, encoding: 'base64', captureBeyondViewport: false});
   return page.evaluate(async (shot) => {
     const image = new Image();
     image.src = `data:image/png;base64,${shot}`;
@@ -254,7 +258,7 @@ export async function openSheets() {
 // the device's pixels.
 export async function pixelsIn(page, {x, y, width, height}) {
   await painted(page);
-  const shot = await page.screenshot({clip: {x, y, width, height}, encoding: 'base64'});
+  const shot = await page.screenshot({clip: {x, y, width, height}, encoding: 'base64', captureBeyondViewport: false});
   return decodePicture(page, shot);
 }
 

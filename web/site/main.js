@@ -42,7 +42,6 @@ const shell = {
   // printer. The page's print style puts the worksheet alone on one A4 landscape page.
   async printWindow(name, shown) {
     surface.showName(name, shown);
-    await surface.painted();
     await nextFrame();
     window.print();
   },

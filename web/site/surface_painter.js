@@ -48,7 +48,6 @@ export class SurfacePainter {
     this.pixelScale = 0;
     this.inkScale = 0;
     this.shown = null;
-    this.labelFont = 'bold 29px "Worksheet Mincho", serif';
     this.labelSizes = new Map();
     // The part of the ink canvas drawn since the scene canvas last showed it (surface pixels).
     this.inkDirty = null;
@@ -56,6 +55,13 @@ export class SurfacePainter {
 
   get fontsStatus() {
     return this.fonts?.status ?? 'loaded';
+  }
+
+  // The labels' font once it has come; the engine's own before. Named by another text then: a
+  // canvas in a worker keeps what a font's name meant when it was first drawn with, even after
+  // the font comes (Chromium).
+  get labelFont() {
+    return this.fontsStatus === 'loaded' ? 'bold 29px "Worksheet Mincho", serif' : 'bold 29px serif';
   }
 
   // The ink canvas changed within `box` (all of it when null).
