@@ -14,6 +14,8 @@ const stage = async (page) => Number(field(await state(page), 'state.stage'));
 
 test('from ① to a figure with P outside the circle', async () => {
   const page = await openWorksheet(env);
+  // Every engine here lets the surface's worker draw: the page's thread only hands it numbers.
+  assert.equal(await page.evaluate(() => window.worksheetPage.paintsInWorker), true);
   await click(page, 'Command4');
   assert.equal(await stage(page), 1);
   await clickSurface(page, 450, 330);

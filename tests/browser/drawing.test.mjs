@@ -44,8 +44,10 @@ function differences(page, a, b) {
 }
 
 test('after drags of P, A and C, the surface shows what drawing it all anew shows', async () => {
-  for (const scale of [1, 2]) {
-    const page = await openWorksheet(env, {scale});
+  // Drawn by the surface's worker, and on the page's thread where no worker can draw.
+  for (const [scale, workerless] of [[1, false], [2, false], [1, true], [2, true]]) {
+    const page = await openWorksheet(env, {scale, workerless});
+    assert.equal(await page.evaluate(() => window.worksheetPage.paintsInWorker), !workerless);
     await page.evaluate((s) => window.worksheetPage.replay(s, {dumps: false}), upToFigure);
     const s = await scene(page);
     const centre = (m) => [m.left + m.width / 2, m.top + m.height / 2];
@@ -57,7 +59,7 @@ test('after drags of P, A and C, the surface shows what drawing it all anew show
     await page.evaluate(() => window.worksheetPage.paintEverything());
     const anew = await surfacePicture(page);
     const d = await differences(page, shown, anew);
-    assert.ok(d.pixels <= 40 && d.most <= 128, `at ${scale}: ${JSON.stringify(d)}`);
+    assert.ok(d.pixels <= 40 && d.most <= 128, `at ${scale}, workerless ${workerless}: ${JSON.stringify(d)}`);
     assert.deepEqual(page.errors, []);
     await page.close();
   }

@@ -103,10 +103,16 @@ export async function openBrowser({engine = ENGINE, profile: given, port = 0, pr
 // A new tab with the worksheet loaded, at the given size of the browser window's content. Each
 // tab is in a browser context of its own, where nothing is kept from other tabs, unless it is
 // given one (the browser's own: env.browser.defaultBrowserContext()). The WebKitGTK window has
-// one context, a fresh one for each suite.
-export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false, context} = {}) {
+// one context, a fresh one for each suite. `workerless` (Chromium, Firefox) takes from the
+// engine what lets a worker draw on the page's canvas, as older engines lack it.
+export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false, context, workerless = false} = {}) {
   const tabs = context ?? (env.browser.createBrowserContext ? await env.browser.createBrowserContext() : env.browser);
   const page = await tabs.newPage();
+  if (workerless) {
+    await page.evaluateOnNewDocument(() => {
+      delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+    });
+  }
   await page.setViewport({width, height, deviceScaleFactor: scale, ...(touch ? {hasTouch: true} : {})});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
