@@ -13,7 +13,9 @@
 //             and for a page that only listens for the moves and paints nothing (the three in
 //             turns, three times, the median); the page also with 100,000 segments of ink, at
 //             device pixel ratios 1 and 2, and with the CPU throttled 4 times, as on a slow
-//             school device, beside the other two pages so throttled;
+//             school device, beside the other two pages so throttled; the page with its
+//             surface painted on its own thread (as where no worker can draw), and the worker's
+//             own time for a move;
 //   reopen    the page opened with a kept worksheet of 100,000 segments of ink to its first
 //             painted frame, against the page opened with nothing kept, in turns in one warm
 //             browser profile (median).
@@ -144,11 +146,29 @@ const cpuThrottled = async (page, rate) => {
   await cdp.send('Emulation.setCPUThrottlingRate', {rate});
 };
 
-// The worksheet's figure after ③ (with `ink` drawn first), then a press on A: stage 12.
-async function worksheetMove({scale = 1, ink = 0, throttle = 1} = {}) {
+// The time a thread of the page's process was busy during `drag()`, per move of its 120: from
+// a trace of Chromium's tasks (the trace's own cost falls on every thread alike).
+async function threadBusy(page, threadName, drag) {
+  await page.tracing.start({categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline']});
+  await drag();
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
+  const events = trace.traceEvents ?? trace;
+  const threads = new Set(events.filter((e) => e.name === 'thread_name' && e.args.name === threadName)
+    .map((e) => `${e.pid}:${e.tid}`));
+  let busy = 0;
+  for (const e of events) {
+    if (e.ph === 'X' && e.name === 'RunTask' && threads.has(`${e.pid}:${e.tid}`)) busy += e.dur;
+  }
+  return busy / 1000 / 120;
+}
+
+// The worksheet's figure after ③ (with `ink` drawn first), then a press on A: stage 12. The
+// surface drawn by its worker, or (`workerless`) on the page's thread as where an engine cannot;
+// `workerBusy` gives instead the worker's time per move.
+async function worksheetMove({scale = 1, ink = 0, throttle = 1, workerless = false, workerBusy = false} = {}) {
   const env = await openBrowser();
   try {
-    const page = await openWorksheet(env, {scale});
+    const page = await openWorksheet(env, {scale, workerless});
     const script = readFileSync(join(repo, 'tests/browser/every_stage.events'), 'utf8');
     const upToFigure = script.slice(0, script.indexOf('# the finished figure'));
     const before = ink > 0 ? `${muchInk(ink)}\nclick Command3\n` : '';
@@ -158,7 +178,8 @@ async function worksheetMove({scale = 1, ink = 0, throttle = 1} = {}) {
       return [s.left + 4.5, s.top + 4.5];
     });
     if (throttle !== 1) await cpuThrottled(page, throttle);
-    const cost = await dragCost(page, (x, y) => surfaceToScreen(page, x, y), a, '#gamen');
+    const drag = () => dragCost(page, (x, y) => surfaceToScreen(page, x, y), a, '#gamen');
+    const cost = workerBusy ? await threadBusy(page, 'DedicatedWorker thread', drag) : await drag();
     const stage = await page.evaluate(() => window.worksheetPage.exactDump().match(/state.stage (\d+)/)[1]);
     if (stage !== '10') throw new Error(`the drag ended in stage ${stage}`);
     return cost;
@@ -376,6 +397,12 @@ try {
     console.log(`move_ink_dpr2_ms ${ink2.toFixed(3)}`);
     console.log(`move_ink_ratio_dpr1 ${(ink1 / page).toFixed(3)}`);
     console.log(`move_ink_ratio_dpr2 ${(ink2 / page2).toFixed(3)}`);
+    // What the worker took off the page's thread: the same move painted there, and the
+    // worker's own time for it.
+    const workerless = await worksheetMove({workerless: true});
+    const worker = await worksheetMove({workerBusy: true});
+    console.log(`move_workerless_ms ${workerless.toFixed(3)}`);
+    console.log(`move_worker_thread_ms ${worker.toFixed(3)}`);
     const slow = await worksheetMove({throttle: 4});
     const slowJsxgraph = await referenceMove(references.url, {throttle: 4});
     const slowNothing = await referenceMove(`${references.url}listener.html`, {throttle: 4});

@@ -59,8 +59,8 @@ const shell = {
 const [core, kept, surfaceWorker] = await Promise.all([createWorksheetModule({shell}), keeping.open(), startSurfaceWorker()]);
 const call = (name, ...args) =>
   core.ccall(name, null, args.map(() => 'number'), args);
-// The core's calls on the way of a pointer move, straight to the module's functions: ccall's
-// conversions of every argument cost more than the core's work on the move.
+// On the way of every pointer move the core's functions are called as they are, without
+// ccall's handling of each argument.
 const corePointer = (...args) => core._wsPointer(...args);
 const json = (name) => JSON.parse(core.UTF8ToString(core.ccall(name, 'number', [], [])));
 

@@ -53,8 +53,8 @@ export function startSurfaceWorker() {
 
 // The painter on the page's own thread.
 class PainterHere {
-  constructor(canvas, design) {
-    this.painter = new SurfacePainter(canvas, design, {
+  constructor(canvas, keys, design) {
+    this.painter = new SurfacePainter(canvas, keys, design, {
       makeCanvas: () => document.createElement('canvas'),
       fonts: document.fonts,
     });
@@ -71,6 +71,9 @@ class PainterHere {
   showPicture(picture) {
     this.painter.showPicture(picture);
   }
+  drawMarks(marks) {
+    this.painter.drawMarks(marks);
+  }
   async inkPicture() {
     return this.painter.inkPicture();
   }
@@ -85,7 +88,7 @@ class PainterHere {
 
 // The painter in its worker: each call a message, the numbers copied out of the module's memory.
 class PainterInWorker {
-  constructor(worker, canvas, design) {
+  constructor(worker, canvas, keys, design) {
     this.worker = worker;
     this.seq = 0;
     this.painted_ = 0;
@@ -93,8 +96,8 @@ class PainterInWorker {
     this.waiting = [];
     this.pictures = new Map();
     worker.onmessage = ({data}) => this.answer(data);
-    const offscreen = canvas.transferControlToOffscreen();
-    this.send({op: 'open', canvas: offscreen, design, font: kLabelFont}, [offscreen]);
+    const [scene, marks] = [canvas, keys].map((c) => c.transferControlToOffscreen());
+    this.send({op: 'open', canvas: scene, keys: marks, design, font: kLabelFont}, [scene, marks]);
   }
   send(message, transfer = []) {
     this.worker.postMessage({...message, seq: ++this.seq}, transfer);
@@ -131,6 +134,9 @@ class PainterInWorker {
   // The picture is the worker's from now on.
   showPicture(picture) {
     this.send({op: 'picture', picture}, [picture.pixels.buffer]);
+  }
+  drawMarks(marks) {
+    this.send({op: 'marks', marks});
   }
   inkPicture() {
     const id = this.seq + 1;
@@ -170,7 +176,8 @@ export class Surface {
     this.width = design.width;
     this.height = design.height;
     const canvas = element.querySelector('#scene');
-    this.painter = worker ? new PainterInWorker(worker, canvas, design) : new PainterHere(canvas, design);
+    const keys = element.querySelector('#keys');
+    this.painter = worker ? new PainterInWorker(worker, canvas, keys, design) : new PainterHere(canvas, keys, design);
     this.inWorker = Boolean(worker);
     this.nameLabel = element.querySelector('#Label7');
     this.inkSource = null;
@@ -244,6 +251,11 @@ export class Surface {
       this.nameLabel.style.left = `${name.left}px`;
       this.nameLabel.style.top = `${name.top}px`;
     }
+  }
+
+  // The keyboard's marks ({cursor, ring}) on their canvas, or none (null).
+  showMarks(marks) {
+    this.painter.drawMarks(marks);
   }
 
   // Resolves when what was handed to the painter so far is on the screen (with the labels'

@@ -20,6 +20,11 @@ export const INK_SINCE_CLEAR = 2;
 export const INK_EVERYTHING = 3;
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
+// The keyboard's marks: blue, as a focus is drawn, and apart from the figure's black and P's red.
+const MARKS_INK = 'rgb(0,0,255)';
+const CROSS_ARM = 6;
+const RING_RADIUS = 9;
+const MARKS_WIDTH = 2;
 // Beyond four device pixels per surface pixel the ink would cost more memory than it shows.
 const kMaxInkScale = 4;
 
@@ -33,12 +38,15 @@ export function canvasSize(design, scale) {
 
 export class SurfacePainter {
   // `scene` the canvas on the screen (an element or the OffscreenCanvas that stands for it),
-  // `makeCanvas()` a canvas off the screen, `fonts` the font set the labels' font comes from.
-  constructor(scene, design, {makeCanvas, fonts}) {
+  // `keys` the one above it for the keyboard's marks, `makeCanvas()` a canvas off the screen,
+  // `fonts` the font set the labels' font comes from.
+  constructor(scene, keys, design, {makeCanvas, fonts}) {
     this.design = design;  // the surface part of the layout: sizes, widths, colours
     this.width = design.width;
     this.height = design.height;
     this.scene = scene;
+    this.keys = keys;
+    this.marks = null;
     this.fonts = fonts;
     [this.ink, this.background, this.circle, this.base] = [0, 1, 2, 3].map(() => makeCanvas());
     // Opaque, as the ink is on its white.
@@ -90,17 +98,18 @@ export class SurfacePainter {
       this.wipe();
     }
     const [w, h] = canvasSize(this, scale);
-    for (const canvas of [this.scene, this.circle, this.base]) {
+    for (const canvas of [this.scene, this.keys, this.circle, this.base]) {
       canvas.width = w;
       canvas.height = h;
     }
     this.shownCircle = '';
     this.pixelScale = scale;
+    this.drawMarks(this.marks);
     // Opaque: every pixel of it is drawn over the white of the ink canvas, and the browser puts
     // an opaque canvas on the screen without blending it. (Not desynchronized: Chromium then
     // hands its pixels on outside the frame, and a frame could show the surface a step behind.)
-    // Asked for once: Firefox refuses a second request for the context of a canvas that a
-    // worker draws on once its size has changed.
+    // Asked for once: Firefox refuses a second request for the context of a canvas that the
+    // page handed to a worker.
     this.sceneContext ??= this.scene.getContext('2d', {alpha: false});
   }
 
@@ -367,6 +376,37 @@ export class SurfacePainter {
     ctx.drawImage(this.ink, x * i, y * i, width * i, height * i, x, y, width, height);
     ctx.drawImage(this.circle, x, y, width, height, x, y, width, height);
     ctx.restore();
+  }
+
+  // The keyboard's marks ({cursor: [x, y] or [], ring: [x, y] or []}) on their canvas; none
+  // when null, so that the canvas shows nothing old when it is put on the screen again.
+  drawMarks(marks) {
+    this.marks = marks;
+    // Asked for once, as the scene canvas's context (setPixelScale).
+    this.keysContext ??= this.keys.getContext('2d');
+    const ctx = this.keysContext;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.keys.width, this.keys.height);
+    if (!marks) return;
+    const s = this.keys.width / this.width;
+    ctx.setTransform(s, 0, 0, s, 0, 0);
+    ctx.strokeStyle = MARKS_INK;
+    ctx.lineWidth = MARKS_WIDTH;
+    const {cursor, ring} = marks;
+    if (cursor.length === 2) {
+      const [x, y] = cursor;
+      ctx.beginPath();
+      ctx.moveTo(x - CROSS_ARM, y);
+      ctx.lineTo(x + CROSS_ARM, y);
+      ctx.moveTo(x, y - CROSS_ARM);
+      ctx.lineTo(x, y + CROSS_ARM);
+      ctx.stroke();
+    }
+    if (ring.length === 2) {
+      ctx.beginPath();
+      ctx.arc(ring[0], ring[1], RING_RADIUS, 0, 2 * Math.PI);
+      ctx.stroke();
+    }
   }
 
   // Whether the circle changed.

@@ -3,12 +3,14 @@
 // of the page's, whose copy to the screen cost more than all the rest of a pointer move.
 //
 // Its messages, in the order the page sends them, each with its number `seq`:
-//   {op: 'open', canvas, design, font}  the scene canvas, the surface's design, the labels' font
+//   {op: 'open', canvas, keys, design, font}  the scene canvas, the keyboard marks' canvas, the
+//                                       surface's design, the labels' font
 //   {op: 'scale', scale}                device pixels per surface pixel
 //   {op: 'wipe'}                        the ink canvases white
 //   {op: 'ink', draw, segments, backgroundSegments}  what the core says to draw of its ink
 //   {op: 'picture', picture}            the ink from a kept picture of it
 //   {op: 'scene', numbers, captions, all}  the scene's numbers (and captions, when they changed)
+//   {op: 'marks', marks}                the keyboard's marks, or null for none
 //   {op: 'inkPicture', id}              answered with {picture: id, width, height, pixels}
 //                                       (no pixels when it failed)
 //   {op: 'flush'}                       answered with {painted: seq, fonts} when drawn (the last
@@ -52,8 +54,8 @@ function paintSoon() {
 }
 
 const operations = {
-  open({canvas, design, font}) {
-    painter = new SurfacePainter(canvas, design, {
+  open({canvas, keys, design, font}) {
+    painter = new SurfacePainter(canvas, keys, design, {
       makeCanvas: () => new OffscreenCanvas(1, 1),
       fonts: self.fonts,
     });
@@ -85,6 +87,9 @@ const operations = {
     if (message.captions) scene.captions = message.captions;
     sceneKnown = true;
     all ||= message.all;
+  },
+  marks({marks}) {
+    painter.drawMarks(marks);
   },
   flush() {
     answerWanted = true;
