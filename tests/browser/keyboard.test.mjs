@@ -123,5 +123,7 @@ test('the whole construction, a drag of P and a straight line with keys only', a
   s = await scene(page);
   assert.deepEqual([s.Line4[0].X1, s.Line4[0].Y1, s.Line4[0].X2, s.Line4[0].Y2], [525, 325, 475, 325]);
   assert.match(await spoken(), /ほかに直線が１本あります。/);
+  // The key that ended the line ticked its box on the page too.
+  assert.equal(await page.evaluate(() => document.querySelector('#Check1_0 input').checked), true);
   assert.deepEqual(page.errors, []);
 });

@@ -373,7 +373,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* wsInk(int canvases) {
 // --- The surface's keys (session/surface_keyboard.h) ---------------------------------------
 
 // key: 0 ←, 1 →, 2 ↑, 3 ↓, 4 Return (Enter, Space), 5 Escape, 6 P, 7 A, 8 C; shift: Shift held.
-// Whether the key did anything.
+// 1 when the key did anything, with 2 when it changed any control (most keys change only what
+// stands on the surface, which the page then shows without the controls).
 EMSCRIPTEN_KEEPALIVE int wsSurfaceKey(int key, int shift) {
     constexpr ws::SurfaceKey kKeys[] = {
         ws::SurfaceKey::left,    ws::SurfaceKey::right,   ws::SurfaceKey::up,
@@ -383,7 +384,10 @@ EMSCRIPTEN_KEEPALIVE int wsSurfaceKey(int key, int shift) {
     if (key < 0 || key >= static_cast<int>(std::size(kKeys))) {
         return 0;
     }
-    return page()->session.surfaceKey(kKeys[key], shift != 0) ? 1 : 0;
+    ws::Session& session = page()->session;
+    const ws::Controls before = session.worksheet().controls;
+    const bool handled = session.surfaceKey(kKeys[key], shift != 0);
+    return (handled ? 1 : 0) | (session.worksheet().controls == before ? 0 : 2);
 }
 
 EMSCRIPTEN_KEEPALIVE void wsSurfaceFocusLost() {

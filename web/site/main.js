@@ -84,11 +84,8 @@ function paintPending() {
   }
 }
 
-// The controls' data as last shown, to tell whether a key changed any of them.
-let controlsShown = '';
 function showAll() {
-  controlsShown = core.UTF8ToString(core.ccall('wsControls', 'number', [], []));
-  controls.show(JSON.parse(controlsShown));
+  controls.show(json('wsControls'));
   surface.showInk();
   showScene();
   surfaceKeys?.show();
@@ -254,9 +251,9 @@ prepareForPrint(gamen, () => surface.sceneSize);
 surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), surface, {
   key(key, shift) {
     if (busy || ended) return;
-    call('wsSurfaceKey', key, shift ? 1 : 0);
+    const kControlsChanged = 2;
     // Most keys change only what stands on the surface (a straight line ended ticks its box).
-    if (core.UTF8ToString(core.ccall('wsControls', 'number', [], [])) === controlsShown) {
+    if (!(core._wsSurfaceKey(key, shift ? 1 : 0) & kControlsChanged)) {
       paintSoon();
       surfaceKeys.show();
     } else {
