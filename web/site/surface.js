@@ -77,9 +77,17 @@ class PainterHere {
   async inkPicture() {
     return this.painter.inkPicture();
   }
-  // The scene read in place: drawn when it or the ink changed.
+  // The scene read in place: drawn when it or the ink changed. Once the frame is out, the ink
+  // canvases get their white while the pupil looks.
   paint(sceneView, all, changed) {
     if (all || changed || this.painter.inkDirty) this.painter.paint(sceneView, all);
+    if (this.painter.inkWhite && !this.whitenAsked) {
+      this.whitenAsked = true;
+      setTimeout(() => {
+        this.whitenAsked = false;
+        this.painter.whitenInk();
+      });
+    }
   }
   painted() {
     return new Promise(afterFrame);

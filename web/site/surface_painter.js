@@ -47,6 +47,10 @@ export class SurfacePainter {
     this.scene = scene;
     this.keys = keys;
     this.marks = null;
+    // Whether the marks' canvas holds anything: it is not drawn on before there are marks (a
+    // canvas's first drawing cost the worker 20–40 ms here, which the first frame need not
+    // wait for).
+    this.marksDrawn = false;
     this.fonts = fonts;
     [this.ink, this.background, this.circle, this.base] = [0, 1, 2, 3].map(() => makeCanvas());
     // Opaque, as the ink is on its white.
@@ -59,6 +63,9 @@ export class SurfacePainter {
     this.labelSizes = new Map();
     // The part of the ink canvas drawn since the scene canvas last showed it (surface pixels).
     this.inkDirty = null;
+    // Both ink canvases stand for plain white without holding it yet, for the same reason;
+    // they get it when the first frame is out, or before ink is drawn on them.
+    this.inkWhite = true;
   }
 
   get fontsStatus() {
@@ -104,6 +111,7 @@ export class SurfacePainter {
     }
     this.shownCircle = '';
     this.pixelScale = scale;
+    this.marksDrawn = false;  // a canvas of a new size holds nothing
     this.drawMarks(this.marks);
     // Opaque: every pixel of it is drawn over the white of the ink canvas, and the browser puts
     // an opaque canvas on the screen without blending it. (Not desynchronized: Chromium then
@@ -115,19 +123,29 @@ export class SurfacePainter {
 
   // Both ink canvases plain white, as the core's ink is when the worksheet opens.
   wipe() {
+    this.inkWhite = true;
+    this.inkChanged();
+  }
+
+  // The white of the ink canvases in their pixels, before anything is drawn on them (or when
+  // there is time for it).
+  whitenInk() {
+    if (!this.inkWhite) return;
+    this.inkWhite = false;
     for (const canvas of [this.ink, this.background]) {
       const ctx = canvas.getContext('2d');
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = '#fff';
       ctx.fillRect(0, 0, canvas.width, canvas.height);
     }
-    this.inkChanged();
   }
 
   // Draws what the core says of its ink: {draw, segments, backgroundSegments}
   // (bridge/ink_output.h).
   drawInk({draw, segments, backgroundSegments}) {
-    if (draw === INK_NOTHING) return;
+    // No segments on white ink leave it white, whatever is to be drawn.
+    if (draw === INK_NOTHING || (this.inkWhite && segments.length === 0)) return;
+    this.whitenInk();
     const count = segments.length / 6;
     if (draw === INK_EVERYTHING) {
       const ctx = this.background.getContext('2d');
@@ -145,6 +163,7 @@ export class SurfacePainter {
 
   // The ink as it is now, from a picture of it made at this resolution (inkPicture).
   showPicture(picture) {
+    this.whitenInk();
     const ctx = this.ink.getContext('2d');
     ctx.putImageData(new ImageData(picture.pixels, picture.width, picture.height), 0, 0);
     this.inkChanged();
@@ -153,6 +172,7 @@ export class SurfacePainter {
   // A picture of the ink canvas, every pixel as it is: reading it back is quicker than any
   // picture format's decoding when the page opens.
   inkPicture() {
+    this.whitenInk();
     const {width, height} = this.ink;
     const pixels = this.ink.getContext('2d').getImageData(0, 0, width, height).data;
     return {width, height, pixels};
@@ -373,7 +393,12 @@ export class SurfacePainter {
     ctx.rect(x, y, width, height);
     ctx.clip();
     const i = this.inkScale / this.pixelScale;
-    ctx.drawImage(this.ink, x * i, y * i, width * i, height * i, x, y, width, height);
+    if (this.inkWhite) {
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(x, y, width, height);
+    } else {
+      ctx.drawImage(this.ink, x * i, y * i, width * i, height * i, x, y, width, height);
+    }
     ctx.drawImage(this.circle, x, y, width, height, x, y, width, height);
     ctx.restore();
   }
@@ -382,11 +407,13 @@ export class SurfacePainter {
   // when null, so that the canvas shows nothing old when it is put on the screen again.
   drawMarks(marks) {
     this.marks = marks;
+    if (!marks && !this.marksDrawn) return;
     // Asked for once, as the scene canvas's context (setPixelScale).
     this.keysContext ??= this.keys.getContext('2d');
     const ctx = this.keysContext;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.keys.width, this.keys.height);
+    this.marksDrawn = Boolean(marks);
     if (!marks) return;
     const s = this.keys.width / this.width;
     ctx.setTransform(s, 0, 0, s, 0, 0);

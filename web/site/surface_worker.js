@@ -35,9 +35,18 @@ let answerWanted = false;
 
 const nextFrame = self.requestAnimationFrame?.bind(self) ?? ((f) => setTimeout(f, 0));
 
+let whitenAsked = false;
 function paintNow() {
   if (sceneKnown) painter.paint(scene, all);
   all = false;
+  // Once the frame is out, the ink canvases get their white while the pupil looks.
+  if (sceneKnown && painter.inkWhite && !whitenAsked) {
+    whitenAsked = true;
+    setTimeout(() => {
+      whitenAsked = false;
+      painter.whitenInk();
+    });
+  }
   if (!answerWanted) return;
   self.postMessage({painted: seq, fonts: fontsReady});
   answerWanted = !fontsReady;
