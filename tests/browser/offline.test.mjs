@@ -2,7 +2,7 @@
 // worker keeps; it asks no other host for anything.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openBrowser, openWorksheet, click, state, field} from './support.mjs';
+import {openBrowser, openWorksheet, click, state, field, painted} from './support.mjs';
 
 let env;
 before(async () => {
@@ -29,6 +29,7 @@ test('installable, and working offline once opened', async () => {
   await page.reload({waitUntil: 'load'});
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
   // The surface's worker came from what the service worker keeps, as everything else.
+  await painted(page);
   assert.equal(await page.evaluate(() => window.worksheetPage.paintsInWorker), true);
   await click(page, 'Command4');
   assert.equal(field(await state(page), 'state.stage'), '1');

@@ -55,8 +55,10 @@ const shell = {
   forgetWork: () => keeping.forget(),
 };
 
-// The module, the kept work and the surface's painter are fetched side by side.
-const [core, kept, surfaceWorker] = await Promise.all([createWorksheetModule({shell}), keeping.open(), startSurfaceWorker()]);
+// The module, the kept work and the surface's painter are fetched side by side; the first
+// frames do not wait for the painter's worker.
+const surfaceWorker = startSurfaceWorker();
+const [core, kept] = await Promise.all([createWorksheetModule({shell}), keeping.open()]);
 const call = (name, ...args) =>
   core.ccall(name, null, args.map(() => 'number'), args);
 // On the way of every pointer move the core's functions are called as they are, without
@@ -245,7 +247,7 @@ const form = document.getElementById('Form1');
 controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
 returnClicksFocusedControl(form);
 const gamen = document.getElementById('gamen');
-surface = new Surface(gamen, layout.surface, surfaceWorker);
+surface = new Surface(gamen, layout.surface);
 takeTapsBesideControls(form, gamen);
 prepareForPrint(gamen, () => surface.sceneSize);
 surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), surface, {
@@ -308,7 +310,9 @@ if (picture) surface.showPicture(picture);
 showAll();
 if (opened === 1 && !picture) pictureSoon(kept);
 // When the first frame with the circle has been painted (the web benchmark reads it).
-surface.painted({fonts: false}).then(() => performance.mark('first-frame-with-circle'));
+const firstFrame = surface.painted({fonts: false}).then(() => performance.mark('first-frame-with-circle'));
+// Then the painter's worker takes over, when it is there.
+const surfaceSettled = Promise.all([surfaceWorker, firstFrame]).then(([worker]) => worker && surface.handOver(worker));
 
 // --- pointer input on the surface ----------------------------------------------------------
 
@@ -420,11 +424,14 @@ window.worksheetPage = {
   paintEverything: whenIdle(() => surface.show(sceneView, {all: true})),
   // Resolves when the surface on the screen shows the worksheet as it is now.
   painted: async () => {
+    await surfaceSettled;
     paintPending();
     await surface.painted();
   },
   // Whether the painter of the surface works in a worker of its own.
-  paintsInWorker: surface.inWorker,
+  get paintsInWorker() {
+    return surface.inWorker;
+  },
   // Resolves to a picture of the ink canvas ({width, height, pixels}).
   inkPicture: whenIdle(() => surface.inkPicture()),
   // How the worksheet opened: "fresh", "restored" or "refused"; the slot it keeps its work in.

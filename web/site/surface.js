@@ -5,8 +5,11 @@
 // draw on a canvas of the page: a pointer move then costs the page's thread only the core's work
 // and a copy of the scene's numbers, and its frames carry no canvas (the copy of a changed
 // canvas to the screen cost the thread about a millisecond a frame, more than all the rest of a
-// move). Elsewhere (an older engine, a page opened from a folder, where no worker may start) the
-// same painter draws on the page's thread.
+// move). The first frames are the page's own, though: a worker's first drawing comes late (60 to
+// 200 ms more to the first frame in WebKit), so the same painter starts on the page's thread and
+// hands over to the worker once it is ready and has drawn the surface on canvases of its own,
+// beneath the page's, which then go. Where no worker can draw (an older engine, a page opened
+// from a folder, where no worker may start) the painter stays on the page's thread.
 import {SurfacePainter, canvasSize, inkScaleOf, INK_NOTHING} from './surface_painter.js';
 
 // What the canvases hold when the page asks (bridge/page_bridge.cpp, wsInk).
@@ -53,6 +56,15 @@ export function startSurfaceWorker() {
 
 // The painter on the page's own thread.
 class PainterHere {
+  get inkWhite() {
+    return this.painter.inkWhite;
+  }
+  get marks() {
+    return this.painter.marks;
+  }
+  inkBitmaps() {
+    return this.painter.inkBitmaps();
+  }
   constructor(canvas, keys, design) {
     this.painter = new SurfacePainter(canvas, keys, design, {
       makeCanvas: () => document.createElement('canvas'),
@@ -96,8 +108,11 @@ class PainterHere {
 
 // The painter in its worker: each call a message, the numbers copied out of the module's memory.
 class PainterInWorker {
+  // Sent messages wait in `held` until release(): the painter being taken over from hands over
+  // its ink first.
   constructor(worker, canvas, keys, design) {
     this.worker = worker;
+    this.held = null;
     this.seq = 0;
     this.painted_ = 0;
     this.fonts = false;
@@ -108,7 +123,18 @@ class PainterInWorker {
     this.send({op: 'open', canvas: scene, keys: marks, design, font: kLabelFont}, [scene, marks]);
   }
   send(message, transfer = []) {
-    this.worker.postMessage({...message, seq: ++this.seq}, transfer);
+    const numbered = {...message, seq: ++this.seq};
+    if (this.held) this.held.push([numbered, transfer]);
+    else this.worker.postMessage(numbered, transfer);
+  }
+  hold() {
+    this.held = [];
+  }
+  // Sends `first` (before everything held), then what was held.
+  release(first, transfer = []) {
+    this.worker.postMessage({...first, seq: 0}, transfer);
+    for (const [message, t] of this.held) this.worker.postMessage(message, t);
+    this.held = null;
   }
   answer(data) {
     if (data.fault !== undefined) {
@@ -178,21 +204,65 @@ class PainterInWorker {
 }
 
 export class Surface {
-  // `worker` the painter's worker (startSurfaceWorker), or null to draw on the page's thread.
-  constructor(element, design, worker) {
+  constructor(element, design) {
     this.element = element;
+    this.design = design;
     this.width = design.width;
     this.height = design.height;
-    const canvas = element.querySelector('#scene');
-    const keys = element.querySelector('#keys');
-    this.painter = worker ? new PainterInWorker(worker, canvas, keys, design) : new PainterHere(canvas, keys, design);
-    this.inWorker = Boolean(worker);
+    this.painter = new PainterHere(element.querySelector('#scene'), element.querySelector('#keys'), design);
+    // The worker's painter while it takes over.
+    this.next = null;
+    this.inWorker = false;
     this.nameLabel = element.querySelector('#Label7');
     this.inkSource = null;
     this.pixelScale = 0;
     this.inkScale = 0;
     this.shown = null;
     this.nameAt = '';
+  }
+
+  // Every painter that has to follow the worksheet: the one shown, and the one taking over.
+  painters() {
+    return this.next ? [this.painter, this.next] : [this.painter];
+  }
+
+  // Hands the painting over to the painter's worker (startSurfaceWorker): on canvases of its
+  // own beneath the page's, from pictures of the ink as it is now, and from there on with
+  // everything the page's painter gets. Resolves when the worker's canvases alone are shown.
+  handOver(worker) {
+    const old = {scene: this.element.querySelector('#scene'), keys: this.element.querySelector('#keys')};
+    const scene = document.createElement('canvas');
+    const keys = document.createElement('canvas');
+    keys.setAttribute('aria-hidden', 'true');
+    keys.hidden = true;
+    old.scene.before(scene);
+    old.keys.after(keys);
+    const next = new PainterInWorker(worker, scene, keys, this.design);
+    if (this.pixelScale) next.setPixelScale(this.pixelScale);
+    // The pictures are of the ink as it is in this task; whatever comes after them waits.
+    const bitmaps = this.painter.inkBitmaps();
+    next.hold();
+    next.drawMarks(this.painter.marks);
+    if (this.shown) next.paint(this.shown, true, true);
+    this.next = next;
+    return bitmaps.then((b) => {
+      next.release({op: 'bitmaps', bitmaps: b}, b ? [b.ink, b.background] : []);
+      return next.painted();
+    }).then(() => {
+      keys.hidden = old.keys.hidden;
+      old.scene.remove();
+      old.keys.remove();
+      scene.id = 'scene';
+      keys.id = 'keys';
+      this.painter = next;
+      this.next = null;
+      this.inWorker = true;
+    });
+  }
+
+  // The canvas of the keyboard's marks now on the page.
+  get keysCanvas() {
+    return this.element.querySelector('#keys');
   }
 
   // The scene canvas's size in device pixels.
@@ -206,13 +276,13 @@ export class Surface {
   setPixelScale(scale) {
     if (scale === this.pixelScale) return;
     const inkScale = inkScaleOf(scale);
-    this.painter.setPixelScale(scale);
+    for (const p of this.painters()) p.setPixelScale(scale);
     this.pixelScale = scale;
     if (inkScale !== this.inkScale) {
       this.inkScale = inkScale;
       this.showInk(true);
     }
-    if (this.shown) this.painter.paint(this.shown, true, true);
+    if (this.shown) for (const p of this.painters()) p.paint(this.shown, true, true);
   }
 
   // Where the core's ink comes from: inkSource(canvases) gives {draw, segments,
@@ -223,18 +293,20 @@ export class Surface {
 
   // Both ink canvases plain white, as the core's ink is when the worksheet opens.
   wipe() {
-    this.painter.wipe();
+    for (const p of this.painters()) p.wipe();
   }
 
   // Brings the canvases up to the core's ink; `anew` when they are white again.
   showInk(anew = false) {
     if (!this.inkSource) return;
-    this.painter.drawInk(this.inkSource(anew ? INK_CANVASES_WHITE : INK_CANVASES_AS_DRAWN));
+    const ink = this.inkSource(anew ? INK_CANVASES_WHITE : INK_CANVASES_AS_DRAWN);
+    for (const p of this.painters()) p.drawInk(ink);
   }
 
-  // The ink as it is now, from a picture of it made at this resolution (inkPicture).
+  // The ink as it is now, from a picture of it made at this resolution (inkPicture). The
+  // painter on the page's thread first: the worker's takes the picture's pixels away.
   showPicture(picture) {
-    this.painter.showPicture(picture);
+    for (const p of this.painters()) p.showPicture(picture);
     this.inkSource(INK_CANVASES_FROM_PICTURE);
   }
 
@@ -248,7 +320,7 @@ export class Surface {
   // numbers or captions changed since it was last shown, `all` to draw everything anew.
   show(scene, {changed = true, all = false} = {}) {
     this.shown = scene;
-    this.painter.paint(scene, all, changed);
+    for (const p of this.painters()) p.paint(scene, all, changed);
     const name = scene.Label7;
     this.showName(name.caption, name.visible && name.caption !== '');
     // Written only when it moves: any write of a style makes the browser work out the page's
@@ -263,11 +335,11 @@ export class Surface {
 
   // The keyboard's marks ({cursor, ring}) on their canvas, or none (null).
   showMarks(marks) {
-    this.painter.drawMarks(marks);
+    for (const p of this.painters()) p.drawMarks(marks);
   }
 
-  // Resolves when what was handed to the painter so far is on the screen (with the labels'
-  // font, unless `fonts` is false).
+  // Resolves when what was handed to the painter shown so far is on the screen (with the
+  // labels' font, unless `fonts` is false).
   painted(options) {
     return this.painter.painted(options);
   }

@@ -20,7 +20,6 @@ export class SurfaceKeys {
     this.core = core;
     this.keyLast = false;
     this.printing = false;
-    this.canvas = gamen.querySelector('#keys');
     this.drawn = null;
 
     gamen.addEventListener('keydown', (e) => {
@@ -67,7 +66,7 @@ export class SurfaceKeys {
   }
 
   drawMarks() {
-    const canvas = this.canvas;
+    const canvas = this.surface.keysCanvas;
     // On the screen only while it shows the marks: every canvas there costs the browser a copy
     // of its pixels at every frame. Out of sight it holds none, so that it shows nothing old
     // when it comes back.

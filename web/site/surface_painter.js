@@ -169,6 +169,30 @@ export class SurfacePainter {
     this.inkChanged();
   }
 
+  // The ink and its background as pictures of both canvases at this resolution show them
+  // (ImageBitmaps, from inkBitmaps() of another painter).
+  showInkBitmaps({ink, background}) {
+    this.inkWhite = false;
+    for (const [bitmap, canvas] of [[ink, this.ink], [background, this.background]]) {
+      const ctx = canvas.getContext('2d');
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalCompositeOperation = 'copy';
+      ctx.drawImage(bitmap, 0, 0);
+      ctx.restore();
+      bitmap.close();
+    }
+    this.inkChanged();
+  }
+
+  // Resolves to pictures of both ink canvases as they are now, for showInkBitmaps(); null while
+  // they stand for white.
+  inkBitmaps() {
+    if (this.inkWhite) return Promise.resolve(null);
+    return Promise.all([createImageBitmap(this.ink), createImageBitmap(this.background)])
+      .then(([ink, background]) => ({ink, background}));
+  }
+
   // A picture of the ink canvas, every pixel as it is: reading it back is quicker than any
   // picture format's decoding when the page opens.
   inkPicture() {

@@ -9,6 +9,8 @@
 //   {op: 'wipe'}                        the ink canvases white
 //   {op: 'ink', draw, segments, backgroundSegments}  what the core says to draw of its ink
 //   {op: 'picture', picture}            the ink from a kept picture of it
+//   {op: 'bitmaps', bitmaps}            the ink and its background from pictures of the
+//                                       canvases of the painter it takes over from (or null)
 //   {op: 'scene', numbers, captions, all}  the scene's numbers (and captions, when they changed)
 //   {op: 'marks', marks}                the keyboard's marks, or null for none
 //   {op: 'inkPicture', id}              answered with {picture: id, width, height, pixels}
@@ -90,6 +92,9 @@ const operations = {
   },
   picture({picture}) {
     painter.showPicture(picture);
+  },
+  bitmaps({bitmaps}) {
+    if (bitmaps) painter.showInkBitmaps(bitmaps);
   },
   scene(message) {
     scene.numbers = message.numbers;
