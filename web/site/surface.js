@@ -37,7 +37,11 @@ export function startSurfaceWorker() {
   }
   return new Promise((resolve) => {
     let worker;
+    let given = false;
+    // Once only: a later error of the worker is not an answer to this.
     const give = (answer) => {
+      if (given) return;
+      given = true;
       clearTimeout(timer);
       if (!answer) worker?.terminate();
       resolve(answer ? worker : null);
@@ -56,20 +60,17 @@ export function startSurfaceWorker() {
 
 // The painter on the page's own thread.
 class PainterHere {
-  get inkWhite() {
-    return this.painter.inkWhite;
+  constructor(canvas, keys, design) {
+    this.painter = new SurfacePainter(canvas, keys, design, {
+      makeCanvas: () => document.createElement('canvas'),
+      fonts: document.fonts,
+    });
   }
   get marks() {
     return this.painter.marks;
   }
   inkBitmaps() {
     return this.painter.inkBitmaps();
-  }
-  constructor(canvas, keys, design) {
-    this.painter = new SurfacePainter(canvas, keys, design, {
-      makeCanvas: () => document.createElement('canvas'),
-      fonts: document.fonts,
-    });
   }
   setPixelScale(scale) {
     this.painter.setPixelScale(scale);

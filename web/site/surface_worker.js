@@ -37,16 +37,25 @@ let answerWanted = false;
 
 const nextFrame = self.requestAnimationFrame?.bind(self) ?? ((f) => setTimeout(f, 0));
 
+// A fault here is the page's: it goes there to be seen, and the worker goes on answering.
+function guarded(f) {
+  try {
+    f();
+  } catch (e) {
+    self.postMessage({fault: String(e?.stack ?? e)});
+  }
+}
+
 let whitenAsked = false;
 function paintNow() {
-  if (sceneKnown) painter.paint(scene, all);
+  if (sceneKnown) guarded(() => painter.paint(scene, all));
   all = false;
   // Once the frame is out, the ink canvases get their white while the pupil looks.
   if (sceneKnown && painter.inkWhite && !whitenAsked) {
     whitenAsked = true;
     setTimeout(() => {
       whitenAsked = false;
-      painter.whitenInk();
+      guarded(() => painter.whitenInk());
     });
   }
   if (!answerWanted) return;
@@ -119,14 +128,9 @@ const operations = {
   },
 };
 
-// A fault here is the page's: it goes there to be seen, and the worker goes on answering.
 self.onmessage = ({data}) => {
   seq = data.seq;
-  try {
-    operations[data.op](data);
-  } catch (e) {
-    self.postMessage({fault: String(e?.stack ?? e)});
-  }
+  guarded(() => operations[data.op](data));
   // A page that waits is answered at once: a page out of sight has no frames.
   if (data.op === 'flush') paintNow();
   else paintSoon();
