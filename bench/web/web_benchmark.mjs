@@ -12,7 +12,7 @@
 //             frame, idle time, is not counted); the same for a drag of A on the JSXGraph page
 //             and for a page that only listens for the moves and paints nothing (the three in
 //             turns, three times, the median); the page also with 100,000 segments of ink, at
-//             device pixel ratios 1 and 2, and with the CPU throttled 4 times, as on a slow
+//             device pixel ratios 1 and 2 (in the same turns), and with the CPU throttled 4 times, as on a slow
 //             school device, beside the other two pages so throttled; the page with its
 //             surface painted on its own thread (as where no worker can draw), and the worker's
 //             own time for a move;
@@ -375,23 +375,23 @@ try {
   }
   if (wanted('move')) {
     // In turns, three times each, the median: the machine's other work weighs on all three alike.
-    const rounds = {page: [], jsxgraph: [], nothing: []};
+    // The figures with ink and at pixel ratio 2 in the same turns.
+    const rounds = {page: [], jsxgraph: [], nothing: [], page2: [], ink1: [], ink2: []};
     for (let i = 0; i < 3; ++i) {
       rounds.page.push(await worksheetMove());
       rounds.jsxgraph.push(await referenceMove(references.url));
       rounds.nothing.push(await referenceMove(`${references.url}listener.html`));
+      rounds.page2.push(await worksheetMove({scale: 2}));
+      rounds.ink1.push(await worksheetMove({ink: 100000}));
+      rounds.ink2.push(await worksheetMove({scale: 2, ink: 100000}));
     }
-    const page = median(rounds.page);
-    const jsxgraph = median(rounds.jsxgraph);
-    const nothing = median(rounds.nothing);
+    const [page, jsxgraph, nothing, page2, ink1, ink2] =
+      ['page', 'jsxgraph', 'nothing', 'page2', 'ink1', 'ink2'].map((k) => median(rounds[k]));
     console.log(`move_to_frame_ms ${page.toFixed(3)}`);
     console.log(`move_jsxgraph_ms ${jsxgraph.toFixed(3)}`);
     console.log(`move_painting_nothing_ms ${nothing.toFixed(3)}`);
     console.log(`move_ratio_to_jsxgraph ${(page / jsxgraph).toFixed(3)}`);
     console.log(`move_above_painting_nothing_ms ${(page - nothing).toFixed(3)}`);
-    const page2 = await worksheetMove({scale: 2});
-    const ink1 = await worksheetMove({ink: 100000});
-    const ink2 = await worksheetMove({scale: 2, ink: 100000});
     console.log(`move_dpr2_ms ${page2.toFixed(3)}`);
     console.log(`move_ink_dpr1_ms ${ink1.toFixed(3)}`);
     console.log(`move_ink_dpr2_ms ${ink2.toFixed(3)}`);

@@ -55,9 +55,7 @@ const shell = {
   forgetWork: () => keeping.forget(),
 };
 
-// The module, the kept work and the surface's painter are fetched side by side; the first
-// frames do not wait for the painter's worker.
-const surfaceWorker = startSurfaceWorker();
+// The module and the kept work are fetched side by side.
 const [core, kept] = await Promise.all([createWorksheetModule({shell}), keeping.open()]);
 const call = (name, ...args) =>
   core.ccall(name, null, args.map(() => 'number'), args);
@@ -311,8 +309,9 @@ showAll();
 if (opened === 1 && !picture) pictureSoon(kept);
 // When the first frame with the circle has been painted (the web benchmark reads it).
 const firstFrame = surface.painted({fonts: false}).then(() => performance.mark('first-frame-with-circle'));
-// Then the painter's worker takes over, when it is there.
-const surfaceSettled = Promise.all([surfaceWorker, firstFrame]).then(([worker]) => worker && surface.handOver(worker));
+// Then the painter's worker starts, and takes over when it is there: nothing of it competes
+// with the first frame.
+const surfaceSettled = firstFrame.then(startSurfaceWorker).then((worker) => worker && surface.handOver(worker));
 
 // --- pointer input on the surface ----------------------------------------------------------
 
