@@ -174,12 +174,7 @@ export class SurfacePainter {
   showInkBitmaps({ink, background}) {
     this.inkWhite = false;
     for (const [bitmap, canvas] of [[ink, this.ink], [background, this.background]]) {
-      const ctx = canvas.getContext('2d');
-      ctx.save();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.globalCompositeOperation = 'copy';
-      ctx.drawImage(bitmap, 0, 0);
-      ctx.restore();
+      this.copyRaster(bitmap, canvas);
       bitmap.close();
     }
     this.inkChanged();
