@@ -16,8 +16,8 @@
 
 // What the core says to draw of its ink (bridge/ink_output.h).
 export const INK_NOTHING = 0;
-export const INK_SINCE_CLEAR = 2;
-export const INK_EVERYTHING = 3;
+const INK_SINCE_CLEAR = 2;
+const INK_EVERYTHING = 3;
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
 // The keyboard's marks: blue, as a focus is drawn, and apart from the figure's black and P's red.
