@@ -1,5 +1,7 @@
 #include "pdf_file_name.h"
 
+#include <algorithm>
+
 namespace worksheet {
 
 namespace {
@@ -14,6 +16,23 @@ bool forbidden(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7f ||
            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+}
+
+// The length of the bidirectional control that begins the text (U+061C, U+200E, U+200F,
+// U+202A–U+202E, U+2066–U+2069, in UTF-8), or 0. A file manager obeys them in a name, so that
+// "<U+202E>fdp.exe" shows as "exe.pdf".
+std::size_t bidiControlAt(std::string_view text) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (text.size() >= 2 && byte(0) == 0xd8 && byte(1) == 0x9c) {
+        return 2;
+    }
+    if (text.size() < 3 || byte(0) != 0xe2) {
+        return 0;
+    }
+    const unsigned char b = byte(1), c = byte(2);
+    const bool control = (b == 0x80 && (c == 0x8e || c == 0x8f || (c >= 0xaa && c <= 0xae))) ||
+                         (b == 0x81 && c >= 0xa6 && c <= 0xa9);
+    return control ? 3 : 0;
 }
 
 bool continuesACharacter(char c) {
@@ -35,13 +54,17 @@ std::string_view atCharacterEnd(std::string_view text, std::size_t length) {
 
 std::string pdfFileName(std::string_view name) {
     const std::size_t room = kLongestFileName - kPdfFilePrefix.size() - kExtension.size();
-    // A byte stands for a byte, so of a long name only what fits, and the byte after it that
-    // tells whether a character is cut, need looking at.
-    name = name.substr(0, room + 1);
+    // Of a long name only what fits, and the byte after it that tells whether a character is
+    // cut, need looking at.
     std::string part;
-    part.reserve(name.size());
-    for (const char c : name) {
-        part += forbidden(c) ? '_' : c;
+    part.reserve(std::min(name.size(), room + 1));
+    for (std::size_t i = 0; i < name.size() && part.size() <= room;) {
+        if (const std::size_t control = bidiControlAt(name.substr(i))) {
+            i += control;
+            continue;
+        }
+        part += forbidden(name[i]) ? '_' : name[i];
+        ++i;
     }
     return std::string(kPdfFilePrefix) + std::string(atCharacterEnd(part, room)) +
            std::string(kExtension);

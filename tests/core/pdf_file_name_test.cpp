@@ -22,6 +22,23 @@ TEST(PdfFileName, ReplacesWhatNoFileNameMayHoldAndKeepsTheRest) {
         {std::string("a\0b\tc\x7f", 6), "円周角の証明_a_b_c_.pdf"},
         // Full-width look-alikes are ordinary characters.
         {"Ａ／Ｂ：Ｃ", "円周角の証明_Ａ／Ｂ：Ｃ.pdf"},
+        // The bidirectional controls, which would show the name in another order, are left out;
+        // characters of right-to-left scripts and the marks beside the controls stay.
+        {"\u202Efdp.exe", "円周角の証明_fdp.exe.pdf"},
+        {"a\u061Cb\u200Ec\u200Fd", "円周角の証明_abcd.pdf"},
+        {"\u202A1\u202B2\u202C3\u202D4\u202E", "円周角の証明_1234.pdf"},
+        {"\u20665\u20676\u20687\u2069", "円周角の証明_567.pdf"},
+        {"\u200D\u2065\u206A\u202F\u061Bعربي",
+         "円周角の証明_\u200D\u2065\u206A\u202F\u061Bعربي.pdf"},
+        // Controls left out take none of the room of a long name.
+        {[] {
+             std::string many;
+             for (int i = 0; i < 300; ++i) {
+                 many += "\u202E";
+             }
+             return many + "花子";
+         }(),
+         "円周角の証明_花子.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
