@@ -410,6 +410,20 @@ bool plausible(const WorksheetData& work, const WorksheetState& loaded) {
 
 }  // namespace
 
+KeptVersion keptVersionOf(std::span<const std::uint8_t> record) {
+    Reader r(record);
+    for (const std::uint8_t m : kMagic) {
+        if (r.u8() != m) {
+            return KeptVersion::none;
+        }
+    }
+    // A newer version may lay out and check all that follows in its own way.
+    const std::uint16_t version = r.u16();
+    return !r.ok() || version < kKeptWorkVersion ? KeptVersion::none
+           : version == kKeptWorkVersion         ? KeptVersion::thisVersion
+                                                 : KeptVersion::newerVersion;
+}
+
 std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
     Writer w;
     const std::vector<const InkStroke*> background = strokesOf(work.ink, true);
@@ -442,7 +456,8 @@ std::vector<std::uint8_t> keptWork(const WorksheetData& work) {
 
 std::optional<WorksheetData> readKeptWork(std::span<const std::uint8_t> record,
                                           const WorksheetData& loaded) {
-    if (record.size() < kMagic.size() + 2 + 4) {
+    if (record.size() < kMagic.size() + 2 + 4 ||
+        keptVersionOf(record) != KeptVersion::thisVersion) {
         return std::nullopt;
     }
     const std::span<const std::uint8_t> body = record.first(record.size() - 4);
@@ -450,15 +465,7 @@ std::optional<WorksheetData> readKeptWork(std::span<const std::uint8_t> record,
     if (check.u32() != crc32(body)) {
         return std::nullopt;
     }
-    Reader r(body);
-    for (const std::uint8_t m : kMagic) {
-        if (r.u8() != m) {
-            return std::nullopt;
-        }
-    }
-    if (r.u16() != kKeptWorkVersion) {
-        return std::nullopt;
-    }
+    Reader r(body.subspan(kMagic.size() + 2));  // past the mark and the version
     WorksheetData work = loaded;
     stateFields(work.state, Read{r});
     sceneFields(work.scene, Read{r});

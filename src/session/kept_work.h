@@ -14,6 +14,9 @@ inline constexpr std::string_view kKeepingTitle = "作業の保存";
 inline constexpr std::string_view kKeepingFailedMessage =
     "作業を保存できませんでした。このまま続けられますが、ワークシートが急に終わったときは、"
     "それまでの作業は残りません。";
+inline constexpr std::string_view kKeptByNewerVersionMessage =
+    "前の作業は、新しい版のワークシートで保存されていたので、ここでは開けません。"
+    "消さずに残してあるので、新しい版のワークシートで開くと続きができます。";
 
 // The record of the pupil's work that outlives a crash: the construction and its stage, every
 // control's state, the straight lines, the ink with its kept background, the name on the
@@ -27,9 +30,16 @@ inline constexpr std::uint16_t kKeptWorkVersion = 1;
 
 std::vector<std::uint8_t> keptWork(const WorksheetData& work);
 
+// What the mark and the version at the start of a record tell, before anything else is read:
+// a record of this version, one of a newer version of this program (which this one cannot
+// read, but which is no damage: it is to be left where that version finds it), or neither
+// (another program's file, a record cut or damaged where those stand).
+enum class KeptVersion { thisVersion, newerVersion, none };
+KeptVersion keptVersionOf(std::span<const std::uint8_t> record);
+
 // The work in a record, over `loaded` (the worksheet after the load event), or nothing when
-// the record is damaged, cut short, of another program, of a newer version or holds values
-// that no worksheet can have.
+// the record is damaged, cut short, of another program, of a newer version (keptVersionOf
+// tells that one apart) or holds values that no worksheet can have.
 std::optional<WorksheetData> readKeptWork(std::span<const std::uint8_t> record,
                                           const WorksheetData& loaded);
 

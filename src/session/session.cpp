@@ -132,6 +132,11 @@ void Session::keepingFailed() {
     keepIfChanged();
 }
 
+void Session::keptWorkOfNewerVersionLeft() {
+    handlersPlatform_.showErrorMessage(kKeptByNewerVersionMessage, kKeepingTitle);
+    keepIfChanged();
+}
+
 void Session::keepIfChanged(bool stepClicked) {
     keyboard_.follow(ws_, *history_, stepClicked);
     if (ended_ || history_->revision() == keptRevision_) {

@@ -70,6 +70,9 @@ class Session {
 
     // The platform could not keep the work: the pupil is told, the first time only.
     void keepingFailed();
+    // The work kept by a newer version of the program was left for it, and this worksheet
+    // keeps its own elsewhere: the pupil is told.
+    void keptWorkOfNewerVersionLeft();
     // After "終了": nothing is kept any more.
     bool ended() const { return ended_; }
 

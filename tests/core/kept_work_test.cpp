@@ -355,6 +355,48 @@ TEST(KeptWork, ABadRecordOpensTheInitialScreen) {
     EXPECT_EQ(Session(platform, good).opened(), Session::Opened::restored);
 }
 
+// A record of a newer version is no damage: the reader tells it apart, whatever follows its
+// version (a newer format may check itself otherwise), and opens only a sound one of its own.
+TEST(KeptWork, ARecordOfANewerVersionIsToldApartFromADamagedOne) {
+    const Bytes good = smallRecord();
+    const auto withVersion = [&good](std::uint16_t version, bool checksum) {
+        Bytes b = bodyOf(good);
+        b[4] = static_cast<std::uint8_t>(version), b[5] = static_cast<std::uint8_t>(version >> 8);
+        return checksum ? withChecksum(b) : b;
+    };
+    const struct {
+        const char* what;
+        Bytes record;
+        KeptVersion version;
+    } cases[] = {
+        {"this version", good, KeptVersion::thisVersion},
+        {"this version, damaged", Bytes(good.begin(), good.end() - 1), KeptVersion::thisVersion},
+        {"the next version", withVersion(kKeptWorkVersion + 1, true), KeptVersion::newerVersion},
+        {"a far newer version, laid out otherwise", withVersion(0x0100, false),
+         KeptVersion::newerVersion},
+        {"version 0", withVersion(0, true), KeptVersion::none},
+        {"another program's mark, a higher version",
+         [&] {
+             Bytes b = withVersion(kKeptWorkVersion + 1, true);
+             b[0] = 'P';
+             return b;
+         }(),
+         KeptVersion::none},
+        {"the mark alone", Bytes(good.begin(), good.begin() + 4), KeptVersion::none},
+        {"cut inside the version", Bytes(good.begin(), good.begin() + 5), KeptVersion::none},
+        {"empty", {}, KeptVersion::none},
+    };
+    const WorksheetData loaded = [] {
+        RecordingPlatform platform;
+        return dataOf(Session(platform).worksheet());
+    }();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(keptVersionOf(c.record), c.version);
+        EXPECT_EQ(readKeptWork(c.record, loaded).has_value(), c.record == good);
+    }
+}
+
 // A name that no reader would take is kept as one it takes: the rest of the work must not be
 // lost over it.
 TEST(KeptWork, ANameThatIsNotUtf8IsKeptWithItsBadBytesReplaced) {
