@@ -6,10 +6,12 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QTimer>
 
 #include "gamen_surface.h"
 #include "print_hooks.h"
 #include "return_presses_button.h"
+#include "session/kept_work.h"
 #include "surface_keys.h"
 #include "undo_keys.h"
 #include "worksheet_palette.h"
@@ -63,8 +65,13 @@ void showLabel(QLabel& label, const ws::Label& data) {
     label.setHidden(!data.visible);
 }
 
-// The work the keeper found, as it was, or the initial screen.
-ws::Session openSession(ws::Platform& platform, const WorkKeeper* keeper) {
+// The work the keeper found, as it was, or the initial screen. A record of a newer version of
+// the program stays where that version will find it; this one keeps its work in another slot.
+ws::Session openSession(ws::Platform& platform, WorkKeeper* keeper) {
+    while (keeper != nullptr && keeper->foundRecord() &&
+           ws::keptVersionOf(keeper->keptRecord()) == ws::KeptVersion::newerVersion) {
+        keeper->passOverSlot();
+    }
     if (keeper != nullptr && keeper->foundRecord()) {
         return ws::Session(platform, keeper->keptRecord());
     }
@@ -89,8 +96,16 @@ Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
     setMinimumSize(designSizeAt(WindowScale::kSmallest));
 
     if (keeper_) {
-        if (session_.opened() == ws::Session::Opened::recordRefused) {
+        if (session_.opened() == ws::Session::Opened::recordRefused ||
+            keeper_->recordUnreadable()) {
             keeper_->setAsideKeptRecord();
+        }
+        if (keeper_->passedOverRecord()) {
+            // Said once the window is there.
+            QTimer::singleShot(0, this, [this] {
+                session_.keptWorkOfNewerVersionLeft();
+                refresh();
+            });
         }
         platform_.keepWorkWith(keeper_.get());
         // The writer tells of a failure from its own thread; the pupil is told on this one.

@@ -23,6 +23,10 @@ namespace ui {
 // runs. A second program finds the first slot locked and takes the next free one, so that two
 // windows never write into the same record; after a crash of both, the next two starts bring
 // both back. A program that starts alone prefers a free slot that holds work.
+//
+// Nothing found in the folder is followed, waited for or written over: a slot whose record is
+// no regular file (a link, a folder, a named pipe) is left as it is, and every file is written
+// under a fresh name of its own before it is renamed into place.
 class WorkKeeper : public QObject {
     Q_OBJECT
   public:
@@ -42,9 +46,18 @@ class WorkKeeper : public QObject {
     // short), and its bytes.
     bool foundRecord() const { return found_; }
     const std::vector<std::uint8_t>& keptRecord() const { return kept_; }
-    // The record found could not be opened: it is renamed beside (work.kept.bad-<time>), never
-    // deleted, so that nothing of it is lost and the next keep starts afresh.
+    // Whether the slot holds a record that could not be read (no permission, a read error):
+    // it is set aside like one that cannot be opened.
+    bool recordUnreadable() const { return unreadable_; }
+    // The record found could not be opened or read: it is renamed beside
+    // (work.kept.bad-<time>), never deleted, so that nothing of it is lost and the next keep
+    // starts afresh. Where it cannot be renamed, the slot is given up: nothing is kept.
     void setAsideKeptRecord();
+    // Leaves the slot and the record found in it as they are, for another program to find,
+    // and takes another slot (with the work found there).
+    void passOverSlot();
+    // Whether passOverSlot() left a record behind.
+    bool passedOverRecord() const { return passedOverRecord_; }
 
     // Hands the record to the writer and returns at once.
     void keep(std::vector<std::uint8_t> record);
@@ -69,15 +82,22 @@ class WorkKeeper : public QObject {
     void keepingFailed();
 
   private:
-    void takeSlot(const QString& folder);
+    void chooseSlot();
+    void takeSlot();
+    void leaveSlot();
     void writeLoop();
     bool writeRecord(const std::vector<std::uint8_t>& record);
     void writePicture(const QImage& picture, std::uint64_t recordKey);
     void removeRecord();
 
+    QString folder_;
     QString recordPath_;  // empty when no slot could be had
     int lockFd_ = -1;
+    int slot_ = 0;
+    std::uint32_t passedOver_ = 0;  // a bit for each slot left alone
     bool found_ = false;
+    bool unreadable_ = false;
+    bool passedOverRecord_ = false;
     std::vector<std::uint8_t> kept_;
     QImage keptPicture_;
 

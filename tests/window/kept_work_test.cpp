@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -20,10 +22,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "session/kept_work.h"
 #include "support/name_on_page.h"
 #include "support/qt_app.h"
 #include "support/surface_pointer.h"
@@ -262,6 +271,256 @@ TEST_F(KeptWork, ABadRecordIsSetAsideAndTheInitialScreenOpens) {
         EXPECT_EQ(kept.readAll(), bad);
         EXPECT_FALSE(QFileInfo::exists(QDir(folder_).filePath(QStringLiteral("work.kept"))));
     }
+}
+
+// The file's bytes, or "" when it cannot be read.
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a name is (a file, a link, a folder, a pipe), the name not followed.
+mode_t typeAt(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The record of a worksheet with a figure and a stroke.
+QByteArray someRecord() {
+    auto form = openWindow(nullptr);
+    figureAndStroke(*form);
+    const std::vector<std::uint8_t> record = ws::keptWork(ws::dataOf(form->worksheet()));
+    return QByteArray(reinterpret_cast<const char*>(record.data()),
+                      static_cast<qsizetype>(record.size()));
+}
+
+// Answers every box that opens with OK and counts those of keeping the work, by their text.
+class KeepingBoxes {
+  public:
+    KeepingBoxes() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (box->windowTitle() == QStringLiteral("作業の保存")) {
+                    texts_.push_back(box->text().toStdString());
+                }
+                box->accept();
+            }
+        });
+        timer_.start(5);
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+  private:
+    QTimer timer_;
+    std::vector<std::string> texts_;
+};
+
+// As root, who reads any file, this thread may not while it lives: a file of no permissions
+// cannot be opened then, as for anyone else.
+class NoReadingPastPermissions {
+  public:
+    NoReadingPastPermissions() {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &header_, saved_) != 0) {
+            return;
+        }
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~NoReadingPastPermissions() {
+        if (lowered_) {
+            ::syscall(SYS_capset, &header_, saved_);
+        }
+    }
+    NoReadingPastPermissions(const NoReadingPastPermissions&) = delete;
+    NoReadingPastPermissions& operator=(const NoReadingPastPermissions&) = delete;
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+// A record that exists but cannot be read is set aside whole, never written over.
+TEST_F(KeptWork, ARecordThatCannotBeReadIsSetAsideAndNotWrittenOver) {
+    const QByteArray record = someRecord();
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    const QString path = QDir(folder_).filePath(QStringLiteral("work.kept"));
+    writeFile(path, record);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+    std::unique_ptr<ui::WorkKeeper> keeper;
+    {
+        const NoReadingPastPermissions noReading;
+        ASSERT_LT(::open(QFile::encodeName(path).constData(), O_RDONLY), 0)
+            << "the record can still be read";
+        keeper = this->keeper();
+    }
+    EXPECT_TRUE(keeper->recordUnreadable());
+    auto form = openWindow(std::move(keeper));
+    EXPECT_EQ(form->session().opened(), Opened::fresh);
+    strokes(*form);
+    form->workKeeper()->waitUntilWritten();
+
+    const QStringList aside =
+        QDir(folder_).entryList({QStringLiteral("work.kept.bad-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << QDir(folder_).entryList().join(' ').toStdString();
+    EXPECT_EQ(bytesOf(QDir(folder_).filePath(aside.front())), record);
+    EXPECT_EQ(form->workKeeper()->recordPath(), path);
+    EXPECT_NE(bytesOf(path), record);
+}
+
+// What is no file of the worksheet's at a record's or a picture's name is left as it is, and
+// the start waits for none of it: the window opens and the work is kept in another slot.
+TEST_F(KeptWork, WhatIsNoRecordInTheStateFolderIsLeftAloneAndHoldsUpNothing) {
+    const QByteArray record = someRecord();
+    const QString elsewhere = picture("elsewhere.kept");
+    const auto at = [this](const char* name) { return QDir(folder_).filePath(name); };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* keptIn;
+        Opened opened;
+    } cases[] = {
+        {"a named pipe", [&] { ::mkfifo(QFile::encodeName(at("work.kept")).constData(), 0600); },
+         "work-2.kept", Opened::fresh},
+        {"a folder", [&] { QDir().mkpath(at("work.kept")); }, "work-2.kept", Opened::fresh},
+        {"a link to a record",
+         [&] {
+             writeFile(elsewhere, record);
+             QFile::link(elsewhere, at("work.kept"));
+         },
+         "work-2.kept", Opened::fresh},
+        {"a named pipe at the picture",
+         [&] {
+             writeFile(at("work.kept"), record);
+             ::mkfifo(QFile::encodeName(at("work.kept.picture")).constData(), 0600);
+         },
+         "work.kept", Opened::restored},
+        {"a link at the lock",
+         [&] {
+             writeFile(at("work.kept"), record);
+             QFile::link(elsewhere, at("work.kept.lock"));
+         },
+         "work-2.kept", Opened::fresh},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder_).removeRecursively();
+        QFile::remove(elsewhere);
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        c.make();
+        const QStringList before = QDir(folder_).entryList(QDir::AllEntries | QDir::System);
+        const mode_t found = typeAt(at("work.kept"));
+        // Should the start wait on a pipe, a writer comes after a while and lets it go on.
+        std::atomic<bool> started{false}, rescued{false};
+        std::thread rescuer([&] {
+            for (int i = 0; i < 100 && !started; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            for (const char* name : {"work.kept", "work.kept.picture", "work.kept.lock"}) {
+                if (!started) {
+                    const int fd =
+                        ::open(QFile::encodeName(at(name)).constData(), O_WRONLY | O_NONBLOCK);
+                    rescued = rescued || fd >= 0;
+                    ::close(fd);
+                }
+            }
+        });
+        auto keeper = this->keeper();
+        started = true;
+        rescuer.join();
+        EXPECT_FALSE(rescued) << "the start waited on a named pipe";
+        auto form = openWindow(std::move(keeper));
+        EXPECT_EQ(form->session().opened(), c.opened);
+        strokes(*form);
+        form->workKeeper()->waitUntilWritten();
+        EXPECT_EQ(QFileInfo(form->workKeeper()->recordPath()).fileName(),
+                  QString::fromLatin1(c.keptIn));
+        QStringList now = QDir(folder_).entryList(QDir::AllEntries | QDir::System);
+        for (const QString& added :
+             {QStringLiteral("work-2.kept"), QStringLiteral("work-2.kept.lock"),
+              QStringLiteral("work-2.kept.picture"), QStringLiteral("work.kept.lock"),
+              QStringLiteral("work.kept.picture")}) {
+            if (!before.contains(added)) {
+                now.removeAll(added);
+            }
+        }
+        EXPECT_EQ(now, before) << "something found in the folder was moved or removed";
+        EXPECT_EQ(typeAt(at("work.kept")), found);
+        if (QFileInfo::exists(elsewhere)) {
+            EXPECT_EQ(bytesOf(elsewhere), record);
+        }
+    }
+}
+
+// A record of a newer version of the program stays where it is, for that version to open; this
+// one says so once and keeps its work in another slot, where the next start finds it.
+TEST_F(KeptWork, ARecordOfANewerVersionIsLeftInItsPlaceAndAnotherSlotKeepsTheWork) {
+    QByteArray newer = someRecord();
+    newer[4] = static_cast<char>(ws::kKeptWorkVersion + 1);
+    ASSERT_EQ(ws::keptVersionOf(std::span(reinterpret_cast<const std::uint8_t*>(newer.constData()),
+                                          static_cast<std::size_t>(newer.size()))),
+              ws::KeptVersion::newerVersion);
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    const QString path = QDir(folder_).filePath(QStringLiteral("work.kept"));
+    writeFile(path, newer);
+    for (const Opened expected : {Opened::fresh, Opened::restored}) {
+        SCOPED_TRACE(expected == Opened::fresh ? "the first start" : "the next start");
+        const KeepingBoxes boxes;
+        auto form = openWindow(keeper());
+        EXPECT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.texts().empty(); }));
+        EXPECT_EQ(form->session().opened(), expected);
+        strokes(*form);
+        form->workKeeper()->waitUntilWritten();
+        QTest::qWait(50);
+        EXPECT_EQ(boxes.texts(),
+                  std::vector<std::string>{std::string(ws::kKeptByNewerVersionMessage)});
+        EXPECT_EQ(QFileInfo(form->workKeeper()->recordPath()).fileName(),
+                  QStringLiteral("work-2.kept"));
+        EXPECT_EQ(bytesOf(path), newer);
+        EXPECT_TRUE(QDir(folder_).entryList({QStringLiteral("*.bad-*")}).isEmpty());
+    }
+}
+
+// The keeper's files are written under fresh names of their own: links found at the names of
+// temporary files, old and plausible, are never followed, and what they point to stays as it
+// was. A crash's own leftovers go; what only looks like them stays.
+TEST_F(KeptWork, LinksAtTheNamesOfTemporaryFilesAreNeverFollowed) {
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    const auto at = [this](const QString& name) { return QDir(folder_).filePath(name); };
+    const QString target = picture("target");
+    writeFile(target, "not to be written");
+    const QStringList links = {
+        QStringLiteral("work.kept.new"),          QStringLiteral("work.kept.picture.new"),
+        QStringLiteral("work.kept.new-AAAAAA"),   QStringLiteral("work.kept.picture.new-AAAAAA"),
+        QStringLiteral(".work.kept.new"),         QStringLiteral("work.kept.tmp"),
+        QStringLiteral("work-2.kept.new-AAAAAA"),
+    };
+    for (const QString& name : links) {
+        ASSERT_TRUE(QFile::link(target, at(name)));
+    }
+    writeFile(at(QStringLiteral("work.kept.new-BBBBBB")), "a crash's leftover");
+    writeFile(at(QStringLiteral("work.kept.new-BBBBBBB")), "another file");
+    {
+        auto form = openWindow(keeper());
+        figureAndStroke(*form);
+        form->workKeeper()->waitUntilWritten();  // the record and its picture
+        EXPECT_TRUE(QFileInfo(at(QStringLiteral("work.kept.picture"))).isFile());
+    }
+    auto form = openWindow(keeper());
+    EXPECT_EQ(form->session().opened(), Opened::restored);
+    EXPECT_EQ(bytesOf(target), "not to be written");
+    for (const QString& name : links) {
+        EXPECT_TRUE(QFileInfo(at(name)).isSymLink()) << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("work.kept.new-BBBBBB"))));
+    EXPECT_EQ(bytesOf(at(QStringLiteral("work.kept.new-BBBBBBB"))), "another file");
 }
 
 // Where nothing can be written, the worksheet works as before and says once that the work

@@ -75,4 +75,24 @@ TEST_F(PdfFile, AnExistingFileIsReplacedByTheWholeDocument) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// A link found at the place is never written through: replacing a file replaces the link
+// itself, and a new file is never made where a link stands, even one that points nowhere.
+TEST_F(PdfFile, ALinkAtThePlaceIsNeverWrittenThrough) {
+    const fs::path elsewhere = folder / "elsewhere";
+    { std::ofstream(elsewhere) << "not to be written"; }
+    fs::create_symlink(elsewhere, folder / "円周角の証明_花子.pdf");
+    fs::create_symlink(folder / "nowhere", folder / "円周角の証明_太郎.pdf");
+
+    EXPECT_EQ(ui::writeFileWhole((folder / "円周角の証明_花子.pdf").string(), page),
+              PdfWrite::saved);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "円周角の証明_花子.pdf")));
+    EXPECT_EQ(ui::writeNewFile((folder / "円周角の証明_太郎.pdf").string(), page),
+              PdfWrite::cannotCreate);
+    EXPECT_TRUE(fs::is_symlink(folder / "円周角の証明_太郎.pdf"));
+    EXPECT_FALSE(fs::exists(folder / "nowhere"));
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "not to be written");
+    EXPECT_EQ(entries(), 3u);
+}
+
 }  // namespace
