@@ -30,8 +30,8 @@ int writeDurably(const DurableFile& file,
                  std::initializer_list<std::span<const std::uint8_t>> parts);
 
 // Makes a new file at `path` with the bytes, flushed to the disk; never opens one that is
-// there, a link included (then EEXIST). Gives 0, or the errno of the step that failed, after
-// which no file is left at `path`.
+// there, a link included (then EEXIST). Gives 0, or the errno of the step that failed; a file
+// it made is then removed again.
 int writeNewFileDurably(const std::string& path, std::span<const std::uint8_t> bytes,
                         mode_t permissions);
 
