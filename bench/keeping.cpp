@@ -16,6 +16,7 @@
 #include "session/pointer_routing.h"
 #include "support/qt_app.h"
 #include "ui/form1.h"
+#include "ui/gamen_surface.h"
 #include "ui/work_keeper.h"
 
 namespace {
@@ -101,6 +102,24 @@ void BM_WholeWrite(benchmark::State& state) {
     state.counters["slowest_ms"] = *std::max_element(whole.begin(), whole.end());
 }
 BENCHMARK(BM_WholeWrite)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The same with the picture of the ink that goes beside the record (2.8 MB at the design size),
+// flushed to the disk as well.
+void BM_WholeWriteWithPicture(benchmark::State& state) {
+    QTemporaryDir dir;
+    auto form = windowWithMuchInk(dir.path());
+    std::vector<double> whole;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        form->workKeeper()->keep(ws::keptWork(ws::dataOf(form->worksheet())));
+        form->workKeeper()->keepPicture(form->gamen()->inkImage());
+        form->workKeeper()->waitUntilWritten();
+        whole.push_back(msSince(start));
+    }
+    state.counters["whole_write_ms"] = median(whole);  // target: under 100
+    state.counters["slowest_ms"] = *std::max_element(whole.begin(), whole.end());
+}
+BENCHMARK(BM_WholeWriteWithPicture)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
