@@ -87,37 +87,32 @@ void BM_KeepOnTheWindowsThread(benchmark::State& state) {
 BENCHMARK(BM_KeepOnTheWindowsThread)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // The whole write of the record of 100,000 segments, from its handing over to its renaming into
-// place. Target: under 100 ms.
-void BM_WholeWrite(benchmark::State& state) {
+// place; with the picture of the ink that goes beside it (2.8 MB at the design size), flushed to
+// the disk as well. Target: under 100 ms.
+void wholeWrites(benchmark::State& state, bool withPicture) {
     QTemporaryDir dir;
     auto form = windowWithMuchInk(dir.path());
     std::vector<double> whole;
     for (auto _ : state) {
         const auto start = Clock::now();
         form->workKeeper()->keep(ws::keptWork(ws::dataOf(form->worksheet())));
+        if (withPicture) {
+            form->workKeeper()->keepPicture(form->gamen()->inkImage());
+        }
         form->workKeeper()->waitUntilWritten();
         whole.push_back(msSince(start));
     }
     state.counters["whole_write_ms"] = median(whole);  // target: under 100
     state.counters["slowest_ms"] = *std::max_element(whole.begin(), whole.end());
 }
+
+void BM_WholeWrite(benchmark::State& state) {
+    wholeWrites(state, false);
+}
 BENCHMARK(BM_WholeWrite)->Iterations(15)->Unit(benchmark::kMillisecond);
 
-// The same with the picture of the ink that goes beside the record (2.8 MB at the design size),
-// flushed to the disk as well.
 void BM_WholeWriteWithPicture(benchmark::State& state) {
-    QTemporaryDir dir;
-    auto form = windowWithMuchInk(dir.path());
-    std::vector<double> whole;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        form->workKeeper()->keep(ws::keptWork(ws::dataOf(form->worksheet())));
-        form->workKeeper()->keepPicture(form->gamen()->inkImage());
-        form->workKeeper()->waitUntilWritten();
-        whole.push_back(msSince(start));
-    }
-    state.counters["whole_write_ms"] = median(whole);  // target: under 100
-    state.counters["slowest_ms"] = *std::max_element(whole.begin(), whole.end());
+    wholeWrites(state, true);
 }
 BENCHMARK(BM_WholeWriteWithPicture)->Iterations(15)->Unit(benchmark::kMillisecond);
 
