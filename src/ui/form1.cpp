@@ -193,6 +193,7 @@ void Form1::buildControls() {
         const layout::LabelRow& row = layout::kLabels[i];
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(row.name));
+        l->setStyle(style_.get());  // the title's bold on paper
         l->setTextFormat(Qt::PlainText);
         if (row.sizesItself) {
             l->setText(text(row.data(c).text));

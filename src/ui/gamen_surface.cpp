@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "fonts.h"
+#include "paper_bold.h"
 
 namespace ui {
 
@@ -386,7 +387,11 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
         p.fillRect(box, QColor(paper));
         p.setFont(font);
         p.setPen(QColor(ink));
-        p.drawText(QPointF(t.left, t.top + fm.ascent()), caption);
+        const QPointF baseline(t.left, t.top + fm.ascent());
+        p.drawText(baseline, caption);
+        if (boldLostOnDevice(p)) {
+            drawMadeUpBold(p, baseline, caption);
+        }
     };
     for (const ws::TextObject& t : scene_.Label2)
         drawText(t, labelFont_, kLabelInk, kLabelPaper);

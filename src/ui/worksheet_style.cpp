@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paper_bold.h"
+
 namespace ui {
 
 int WorksheetStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
@@ -50,6 +52,21 @@ void WorksheetStyle::drawControl(ControlElement element, const QStyleOption* opt
     painter->setBrush(fill);
     const qreal inset = border / 2;
     painter->drawRoundedRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset), 3, 3);
+    painter->restore();
+}
+
+void WorksheetStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
+                                  const QPalette& palette, bool enabled, const QString& text,
+                                  QPalette::ColorRole textRole) const {
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    if (text.isEmpty() || !boldLostOnDevice(*painter)) {
+        return;
+    }
+    painter->save();
+    if (textRole != QPalette::NoRole) {
+        painter->setPen(QPen(palette.brush(textRole), painter->pen().widthF()));
+    }
+    drawMadeUpBold(*painter, rect, flags, text);
     painter->restore();
 }
 

@@ -19,6 +19,10 @@ class WorksheetStyle : public QProxyStyle {
                     const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    // Captions and labels: bold on a PDF page as it is on the screen.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole textRole) const override;
 
   private:
     double scale_ = 1;

@@ -139,3 +139,93 @@ test('a print the browser starts by itself: a line for the name, or the name "�
   assert.deepEqual(await inkAt(page, 200, 550), [0, 0, 255], 'kept as the background by "印刷"');
   assert.deepEqual(page.errors, []);
 });
+
+import {pixelsIn} from './support.mjs';
+
+// How much ink some samples of a picture hold: each counts by how far its colour lies from the
+// paper's (the commonest colour) toward the farthest colour; faint shades (a button's gradient)
+// count nothing.
+function inkOf(colours) {
+  const counts = new Map();
+  for (const c of colours) counts.set(String(c), (counts.get(String(c)) ?? 0) + 1);
+  const commonest = [...counts].reduce((a, b) => (b[1] > a[1] ? b : a))[0];
+  const paper = colours.find((c) => String(c) === commonest);
+  const distances = colours.map((c) => Math.max(...c.map((v, i) => Math.abs(v - paper[i]))));
+  const farthest = Math.max(...distances);
+  if (farthest === 0) return 0;
+  const faint = 0.15 * farthest;
+  return distances.reduce((sum, d) => sum + Math.min(1, Math.max(0, (d - faint) / (farthest - faint))), 0);
+}
+
+// The ink of the window's design box on the sheet, in design pixels' worth.
+function sheetInk(sheet, [x0, y0, x1, y1]) {
+  const colours = [];
+  for (let y = y0; y < y1; y += 0.5) {
+    for (let x = x0; x < x1; x += 0.5) colours.push(sheet.colour(x, y));
+  }
+  return inkOf(colours) / 4;
+}
+
+// The ink of the window's design box on the screen, where the window fills a viewport of the
+// design's size.
+async function screenInk(page, [x0, y0, x1, y1]) {
+  const shown = await pixelsIn(page, {x: x0, y: y0, width: x1 - x0, height: y1 - y0});
+  const colours = [];
+  for (let y = 0; y < shown.height; ++y) {
+    for (let x = 0; x < shown.width; ++x) colours.push(shown.at(x, y));
+  }
+  return inkOf(colours);
+}
+
+// The ink of a text drawn regular in the font, black on white, on a canvas of the page.
+async function regularInk(page, text, font) {
+  const colours = await page.evaluate(async (text, font) => {
+    await document.fonts.load(font, text);
+    const c = document.createElement('canvas');
+    const ctx = c.getContext('2d');
+    ctx.font = font;
+    [c.width, c.height] = [Math.ceil(ctx.measureText(text).width) + 40, 80];
+    ctx.font = font;  // a canvas given a size starts afresh
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(0, 0, c.width, c.height);
+    ctx.fillStyle = '#000';
+    ctx.fillText(text, 20, 50);
+    const data = ctx.getImageData(0, 0, c.width, c.height).data;
+    const colours = [];
+    for (let i = 0; i < data.length; i += 4) colours.push([data[i], data[i + 1], data[i + 2]]);
+    return colours;
+  }, text, font);
+  return inkOf(colours);
+}
+
+// The texts that are bold on the screen (the title, the caption of the tool that is on, the
+// point labels the surface draws) are as bold on the sheet, and the captions still text.
+test('the bold of the screen is bold on the sheet', async () => {
+  const page = await openWorksheet(env);
+  await click(page, 'Command4');
+  await clickSurface(page, 450, 330);
+  await click(page, 'Command3');
+  const {width, height} = await page.evaluate(() => {
+    const t = document.getElementById('Label1');
+    return {width: t.offsetWidth, height: t.offsetHeight};
+  });
+  // In the window's design pixels, within the paper behind each text; P's label stands below
+  // and left of P.
+  const cases = [
+    {what: 'title', text: '円周角の定理を使った証明', face: '"Worksheet Gothic"', size: 32, box: [17, 9, 15 + width, 7 + height]},
+    {what: 'caption', text: 'メモ', face: '"Worksheet Gothic"', size: 16, box: [836, 12, 885, 37]},
+    {what: 'point label', face: '"Worksheet Mincho"', size: 29, text: 'Ｐ', box: [...onSurface(445, 345), ...onSurface(476, 376)]},
+  ];
+  const shown = [];
+  for (const c of cases) shown.push(await screenInk(page, c.box));
+  const sheet = readSheet(await sheets.byPrintButton(page, '花子'));
+  for (const [i, c] of cases.entries()) {
+    const [onSheet, regular] = [sheetInk(sheet, c.box), await regularInk(page, c.text, `${c.size}px ${c.face}`)];
+    const figures = `${c.what}: ${onSheet.toFixed(0)} on the sheet, ${shown[i].toFixed(0)} on the screen, ${regular.toFixed(0)} regular`;
+    assert.ok(onSheet > 1.25 * regular, `regular on the sheet: ${figures}`);
+    assert.ok(onSheet > 0.85 * shown[i], `lighter on the sheet than on the screen: ${figures}`);
+  }
+  assert.ok(sheet.says('円周角の定理を使った証明'), sheet.text);
+  assert.ok(sheet.says('メモ'), sheet.text);
+  assert.deepEqual(page.errors, []);
+});

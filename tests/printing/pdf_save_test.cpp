@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "layout/form1_layout.h"
 #include "print_test_support.h"
 #include "printing/print_with_name.h"
 #include "support/qt_app.h"
+#include "support/surface_pointer.h"
+#include "ui/fonts.h"
 
 namespace worksheet::testing {
 namespace {
@@ -203,6 +206,121 @@ TEST_F(PdfSave, AnExistingFileIsReplacedWhole) {
     expectTheNamedLandscapePage(existing, "花子");
     EXPECT_EQ(filesIn(folder), std::vector<fs::path>{"old.pdf"});
     EXPECT_EQ(fs::status(existing).permissions() & fs::perms::others_read, fs::perms::others_read);
+}
+
+// How much ink a box of an image holds, in pixels' worth: each pixel counts by how far its
+// colour lies from the paper's (the box's top left corner) toward the farthest colour in the
+// box. Faint shades, such as a button's gradient, count nothing.
+double inkIn(const QImage& image, const QRect& box) {
+    const QRgb paper = image.pixel(box.topLeft());
+    int farthest = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            farthest = std::max(farthest, channelDistance(image.pixel(x, y), paper));
+        }
+    }
+    if (farthest == 0) {
+        return 0;
+    }
+    const double faint = 0.15 * farthest;
+    double ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const double d = channelDistance(image.pixel(x, y), paper);
+            ink += std::clamp((d - faint) / (farthest - faint), 0.0, 1.0);
+        }
+    }
+    return ink;
+}
+
+// The ink of a text drawn regular, black on white, in pixels' worth.
+double regularInkOf(const QString& text, QFont font) {
+    font.setBold(false);
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(10, 10 + metrics.ascent()), text);
+    painter.end();
+    return inkIn(image, image.rect());
+}
+
+// The window's bold texts (the title, the caption of the tool that is on, the point labels on
+// the surface) are as bold on the saved page as on the screen, and still text.
+TEST_F(PdfSave, TheBoldOfTheScreenIsOnThePage) {
+    clickButton(*form, "Command4");  // ①
+    SurfacePointer(form->gamen())
+        .click(QPointF(form->gamen()->width() * 0.4, form->gamen()->height() * 0.5));
+    clickButton(*form, "Command3");  // メモ
+    const auto* memo = form->findChild<QPushButton*>(QStringLiteral("Command3"));
+    ASSERT_TRUE(memo->font().bold());
+    const worksheet::TextObject& p = form->worksheet().scene.Label2[0];
+    ASSERT_TRUE(p.visible);
+
+    // The screen at the design's size, where the boxes below are (the surface too, as it is
+    // drawn for the page).
+    QImage screen(layout::kClientWidth, layout::kClientHeight, QImage::Format_RGB32);
+    {
+        QPainter painter(&screen);
+        form->gamen()->setPrintAppearance(true);
+        form->renderDesignLayout(painter);
+        form->gamen()->setPrintAppearance(false);
+    }
+    ModalAnswerer answerer(QStringLiteral("花子"));
+    answerer.pdfPaths = {QString::fromStdString((folder / "bold.pdf").string())};
+    pressCtrlS();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(folder / "bold.pdf"); }, 5000));
+    const std::string pdf = (folder / "bold.pdf").string();
+    const std::string text = pdfText(pdf);
+    const fs::path png = folder / "bold";
+    // About two page pixels to a pixel of the window.
+    ASSERT_EQ(runCommand("pdftoppm -r 237 -png -singlefile " + shellQuoted(pdf) + " " +
+                         shellQuoted(png.string()))
+                  .exitCode,
+              0);
+    const QImage page(QString::fromStdString(png.string() + ".png"));
+    ASSERT_FALSE(page.isNull());
+    const QRect area = printedArea(page);
+    const double scale = area.width() / double(layout::kClientWidth);
+    ASSERT_GT(scale, 1.5);
+
+    struct Case {
+        const char* what;
+        QString text;
+        QFont font;
+        QRect box;  // in the window, within the paper behind the text
+    };
+    const QFont title = ui::designFont(ui::kGothicFace, 24, true);
+    const QFont caption = ui::designFont(ui::kGothicFace, 12, true);
+    const QFont label = ui::designFont(ui::kMinchoFace, 21.75, true);
+    const QString titleText = QStringLiteral("円周角の定理を使った証明");
+    const QString pText = QString::fromStdString(p.caption);
+    const Case cases[] = {
+        {"title", titleText, title,
+         QRect(16, 8, QFontMetrics(title).horizontalAdvance(titleText),
+               QFontMetrics(title).height())
+             .adjusted(1, 1, -1, -1)},
+        {"caption", QStringLiteral("メモ"), caption, QRect(832, 8, 57, 33).adjusted(4, 4, -4, -4)},
+        {"point label", pText, label,
+         QRect(QPoint(int(p.left), int(p.top)) + QPoint(layout::kGamen.x, layout::kGamen.y),
+               QSize(QFontMetrics(label).horizontalAdvance(pText), QFontMetrics(label).height()))
+             .adjusted(1, 1, -1, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(text.find(c.text.toStdString()), std::string::npos) << text;
+        const QRect onPage(QPoint(area.left() + qRound(c.box.left() * scale),
+                                  area.top() + qRound(c.box.top() * scale)),
+                           QSize(qRound(c.box.width() * scale), qRound(c.box.height() * scale)));
+        const double paper = inkIn(page, onPage) / (scale * scale);
+        const double shown = inkIn(screen, c.box);
+        const double regular = regularInkOf(c.text, c.font);
+        EXPECT_GT(shown, 1.3 * regular) << "not bold on the screen";
+        EXPECT_GT(paper, 0.85 * shown) << "lighter on the page than on the screen";
+        EXPECT_LT(paper, 1.2 * shown) << "heavier on the page than on the screen";
+    }
 }
 
 }  // namespace

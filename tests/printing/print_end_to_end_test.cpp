@@ -46,23 +46,6 @@ std::string pdfField(const std::string& pdfinfo, const std::string& field) {
     return pdfinfo.substr(start, pdfinfo.find('\n', start) - start);
 }
 
-// The box of everything on the page that is not paper white: the window's image.
-QRect printedArea(const QImage& page) {
-    int left = page.width(), top = page.height(), right = -1, bottom = -1;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb c = page.pixel(x, y);
-            if (qRed(c) < 245 || qGreen(c) < 245 || qBlue(c) < 245) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 // Whether some pixel within `reach` of p satisfies the test.
 template <typename Test>
 bool near(const QImage& page, QPointF p, int reach, Test test) {
@@ -85,11 +68,6 @@ bool red(QRgb c) {
 }
 bool white(QRgb c) {
     return qRed(c) > 235 && qGreen(c) > 235 && qBlue(c) > 235;
-}
-
-int channelDistance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
 }
 
 // How far a horizontal stroke of the ink strays on the page from its pure colours: inside it

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -208,6 +209,29 @@ struct ModalAnswerer {
     QPointer<QWidget> current_;  // a box made where the last one stood is a new one
     qint64 openedAt_ = 0;
 };
+
+// The box of everything on the page that is not paper white: the window's image.
+inline QRect printedArea(const QImage& page) {
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            if (qRed(c) < 245 || qGreen(c) < 245 || qBlue(c) < 245) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The largest difference of one colour channel between two colours.
+inline int channelDistance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
 
 // How often the window's event loop turns: a timer that should fire every few milliseconds
 // keeps the longest gap between two of its turns.
