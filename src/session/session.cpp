@@ -102,6 +102,15 @@ void Session::pointerUp(int button, int shift, float x, float y) {
     keepIfChanged();
 }
 
+bool Session::pointerLost() {
+    if (!history_->pointerHeld()) {
+        return false;
+    }
+    endGestureBeforeBox();
+    keepIfChanged();
+    return true;
+}
+
 bool Session::surfaceKey(SurfaceKey key, bool shift) {
     const bool did = keyboard_.key(ws_, *history_, key, shift);
     keepIfChanged();
