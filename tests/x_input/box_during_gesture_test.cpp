@@ -402,9 +402,11 @@ TEST_F(DesktopOnX, ABoxFromATimerDuringADragOfPLeavesPReadyToDrag) {
 }
 
 // The pupil's own way there: with a state folder that cannot be written, a click of ① and at
-// once of the surface. Whether the press is taken before the box or the box comes first and
-// takes it depends on when the writer's failure arrives; either way, once the box is closed,
-// P is placed where it was pressed or by the next click, and then drags.
+// once of the surface. The work is handed to the writer when an action ends, so the box comes
+// from the record of ①, a moment after it: before the press on the surface, which the box
+// then takes (as here, every time), or after it. Either way, once the box is closed, P is
+// where it was pressed or is placed by the next click, and then drags. The tests above put a
+// box inside the press itself.
 TEST_F(DesktopOnX, AKeepingBoxRightAfterStepOneLeavesPReadyToPlaceAndDrag) {
     const At p = onSurface(300, 300);
     const At dragged = onSurface(420, 360);
