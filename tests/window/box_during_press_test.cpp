@@ -156,27 +156,26 @@ void expectFreshDragMovesP(BoxDuringPress& t, QPointF p) {
     EXPECT_TRUE(t.form->session().undo()) << "the drag is an action";
 }
 
-TEST_F(BoxDuringPress, TheKeepersNoticeAtAnyMomentLeavesTheSurfaceReady) {
-    for (const Moment& m : kMoments) {
-        SCOPED_TRACE(m.when);
-        openWindow();
-        m.upToBox(*this);
-        keepingFails();
-        ASSERT_EQ(boxTitles, std::vector<QString>{QStringLiteral("作業の保存")});
-        m.afterBox(*this);
-        expectFreshDragMovesP(*this, m.pAfterBox);
-    }
-}
-
-TEST_F(BoxDuringPress, ABoxFromElsewhereAtAnyMomentLeavesTheSurfaceReady) {
-    for (const Moment& m : kMoments) {
-        SCOPED_TRACE(m.when);
-        openWindow();
-        m.upToBox(*this);
-        anotherBox();
-        ASSERT_EQ(boxTitles, std::vector<QString>{QStringLiteral("other")});
-        m.afterBox(*this);
-        expectFreshDragMovesP(*this, m.pAfterBox);
+TEST_F(BoxDuringPress, ABoxAtAnyMomentOfAPressOrADragLeavesTheSurfaceReady) {
+    struct Source {
+        const char* what;
+        void (BoxDuringPress::*open)();
+        QString title;
+    };
+    const Source sources[] = {
+        {"the keeper's notice", &BoxDuringPress::keepingFails, QStringLiteral("作業の保存")},
+        {"a box from elsewhere", &BoxDuringPress::anotherBox, QStringLiteral("other")},
+    };
+    for (const Source& source : sources) {
+        for (const Moment& m : kMoments) {
+            SCOPED_TRACE(std::string(source.what) + ", " + m.when);
+            openWindow();
+            m.upToBox(*this);
+            (this->*source.open)();
+            ASSERT_EQ(boxTitles, std::vector<QString>{source.title});
+            m.afterBox(*this);
+            expectFreshDragMovesP(*this, m.pAfterBox);
+        }
     }
 }
 
