@@ -1,5 +1,7 @@
 #include "dragging.h"
 
+#include <algorithm>
+
 #include "line_side.h"
 
 namespace worksheet {
@@ -21,8 +23,8 @@ void dragP(Worksheet& ws, float x, float y) {
     WorksheetState& st = ws.state;
     const float dx = x - st.lastX;
     const float dy = y - st.lastY;
-    st.ptPX = st.ptPX + dx;
-    st.ptPY = st.ptPY + dy;
+    st.ptPX = std::clamp(st.ptPX + dx, -kPointerReach, kPointerReach);
+    st.ptPY = std::clamp(st.ptPY + dy, -kPointerReach, kPointerReach);
     placeAt(ws.scene.Shape4, markerPosition(pointP(st)));
     placeAt(ws.scene.Label2[0], labelOfP(st.ptPX, st.ptPY));
 }

@@ -1,5 +1,7 @@
 #include "kept_work.h"
 
+#include "kept_work_reach.h"
+
 #include <array>
 #include <bit>
 #include <cmath>
@@ -491,7 +493,7 @@ std::optional<WorksheetData> readKeptWork(std::span<const std::uint8_t> record,
         return std::nullopt;
     }
     work.ink = Ink::made(width, background, sinceClear);
-    if (!plausible(work, loaded.state)) {
+    if (!plausible(work, loaded.state) || !withinWorksheetReach(work, loaded)) {
         return std::nullopt;
     }
     return work;

@@ -1,5 +1,8 @@
 #include "session.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "../layout/form1_layout.h"
 #include "../printing/print_with_name.h"
 #include "../tools/click_handlers.h"
@@ -19,6 +22,12 @@ const Row* rowAt(const Row (&rows)[N], std::size_t row) {
 }
 
 constexpr int kEveryButton[] = {kLeftButton, kRightButton, kMiddleButton};
+
+// A position from the shell as the worksheet takes it: within the pointer's reach, and where the
+// pointer was last seen when the shell hands over no number at all.
+float withinReach(float v, float last) {
+    return std::isfinite(v) ? std::clamp(v, -kPointerReach, kPointerReach) : last;
+}
 
 }  // namespace
 
@@ -76,18 +85,30 @@ void Session::savePdfWithName() {
 }
 
 void Session::pointerDown(int button, int shift, float x, float y) {
-    history_->gamenMouseDown(button, shift, x, y);
+    history_->gamenMouseDown(button, shift, withinReach(x, ws_.state.lastX),
+                             withinReach(y, ws_.state.lastY));
     keepIfChanged();
 }
 
 void Session::pointerMove(int buttons, int shift, float x, float y) {
-    history_->gamenMouseMove(buttons, shift, x, y);
+    history_->gamenMouseMove(buttons, shift, withinReach(x, ws_.state.lastX),
+                             withinReach(y, ws_.state.lastY));
     keepIfChanged();
 }
 
 void Session::pointerUp(int button, int shift, float x, float y) {
-    history_->gamenMouseUp(button, shift, x, y);
+    history_->gamenMouseUp(button, shift, withinReach(x, ws_.state.lastX),
+                           withinReach(y, ws_.state.lastY));
     keepIfChanged();
+}
+
+bool Session::pointerLost() {
+    if (!history_->pointerHeld()) {
+        return false;
+    }
+    endGestureBeforeBox();
+    keepIfChanged();
+    return true;
 }
 
 bool Session::surfaceKey(SurfaceKey key, bool shift) {

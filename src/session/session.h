@@ -51,6 +51,11 @@ class Session {
     void pointerMove(int buttons, int shift, float x, float y);
     void pointerUp(int button, int shift, float x, float y);
 
+    // The surface will see no release of the buttons held: a box took the input, whichever
+    // opened it. The gesture ends as a release at the last place the pointer was seen; false
+    // when none was under way.
+    bool pointerLost();
+
     // The surface's keys (session/surface_keyboard.h): whether the key did anything. The
     // cursor and the chosen point are the keyboard's, never part of the kept work.
     bool surfaceKey(SurfaceKey key, bool shift);

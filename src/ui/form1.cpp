@@ -242,6 +242,18 @@ void Form1::layOut(const WindowScale& scale) {
     }
 }
 
+bool Form1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked) {
+        // A modal box opened over the window, from wherever it came: it takes the input, and
+        // the releases of what is held now will not come to the surface.
+        gamen_->forgetPointer();
+        if (session_.pointerLost()) {
+            refresh();
+        }
+    }
+    return QWidget::event(event);
+}
+
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const WindowScale scale = WindowScale::fitting(event->size());

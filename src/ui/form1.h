@@ -59,6 +59,7 @@ class Form1 : public QWidget {
     void renderDesignLayout(QPainter& painter);
 
   protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:

@@ -8,6 +8,7 @@
 
 #include "fonts.h"
 #include "paper_bold.h"
+#include "pixel_area.h"
 
 namespace ui {
 
@@ -27,11 +28,16 @@ const QRectF kPaintBounds(-64, -64, ws::kSurfaceWidth + 128, ws::kSurfaceHeight 
 // Room around a stroke for its width and for antialiasing.
 QRect strokeArea(QRectF shape, qreal penWidth) {
     const qreal m = penWidth / 2 + 2;
-    return shape.normalized().adjusted(-m, -m, m, m).intersected(kPaintBounds).toAlignedRect();
+    return pixelsWithin(shape.normalized().adjusted(-m, -m, m, m), kPaintBounds);
 }
 
-// The part of the line inside the frame (Liang–Barsky), or nothing.
+// The part of the line inside the frame (Liang–Barsky), or nothing; nothing too for a line
+// with an end that has no number.
 std::optional<QLineF> clipped(QLineF line, QRectF frame) {
+    if (!std::isfinite(line.x1()) || !std::isfinite(line.y1()) || !std::isfinite(line.x2()) ||
+        !std::isfinite(line.y2())) {
+        return std::nullopt;
+    }
     const qreal dx = line.dx(), dy = line.dy();
     qreal t0 = 0, t1 = 1;
     const qreal p[4] = {-dx, dx, -dy, dy};
@@ -215,10 +221,8 @@ void GamenSurface::collectLooks(std::vector<Look>& looks) const {
                 const QFontMetrics fm(font);
                 look.textSize = QSizeF(fm.horizontalAdvance(look.text), fm.height());
             }
-            look.area = QRectF(QPointF(t.left, t.top), look.textSize)
-                            .adjusted(-1, -1, 1, 1)
-                            .intersected(kPaintBounds)
-                            .toAlignedRect();
+            look.area = pixelsWithin(
+                QRectF(QPointF(t.left, t.top), look.textSize).adjusted(-1, -1, 1, 1), kPaintBounds);
             look.colour = colour;
         }
     };
@@ -352,8 +356,16 @@ void GamenSurface::paintEvent(QPaintEvent* event) {
                 p.setBrush(Qt::NoBrush);
                 return;
             }
-            p.setPen(QPen(QColor(rgb(l.colour)), width, Qt::SolidLine, Qt::FlatCap));
-            p.drawLine(line);
+            // An end far beyond the frame is brought to its edge first: the painter's own
+            // arithmetic does not hold such coordinates.
+            const std::optional<QLineF> drawn =
+                kPaintBounds.contains(line.p1()) && kPaintBounds.contains(line.p2())
+                    ? line
+                    : clipped(line, kPaintBounds);
+            if (drawn) {
+                p.setPen(QPen(QColor(rgb(l.colour)), width, Qt::SolidLine, Qt::FlatCap));
+                p.drawLine(*drawn);
+            }
         }
     };
     for (const ws::LineObject& l : scene_.Line1)

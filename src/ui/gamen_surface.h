@@ -35,6 +35,8 @@ class GamenSurface : public QWidget {
     GamenSurface(const worksheet::Scene& scene, const worksheet::Ink& ink, QWidget* parent);
 
     void setPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
+    // The surface will see no release of what is held now (see SurfaceInput::forget).
+    void forgetPointer() { input_.forget(); }
 
     // Shown pixels per design pixel.
     void setScale(double scale);

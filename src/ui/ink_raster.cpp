@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "pixel_area.h"
 #include "worksheet/scene.h"
 
 namespace ui {
@@ -31,10 +32,9 @@ qsizetype bytesOf(const std::deque<Kept>& kept) {
 // Room around a segment for the pen's width and for antialiasing.
 QRect segmentArea(ws::InkPoint from, ws::InkPoint to, int width) {
     const qreal m = width / 2.0 + 2;
-    return QRectF(QPointF(from.x, from.y), QPointF(to.x, to.y))
-        .normalized()
-        .adjusted(-m, -m, m, m)
-        .toAlignedRect();
+    return pixelsWithin(
+        QRectF(QPointF(from.x, from.y), QPointF(to.x, to.y)).normalized().adjusted(-m, -m, m, m),
+        QRectF(kDesignSurface).adjusted(-m, -m, m, m));
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ class SurfaceInput {
     // `scale` is shown pixels per design pixel. Nothing for input the worksheet ignores.
     std::optional<SurfacePointerEvent> translate(const QEvent& event, double scale);
 
+    // The surface will see no more of the pointer held now (a box took the input): the finger
+    // followed is forgotten, and the next touch or mouse press starts afresh.
+    void forget() { touchId_.reset(); }
+
   private:
     std::optional<SurfacePointerEvent> touch(const QEvent& event, double scale);
 

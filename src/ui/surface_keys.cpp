@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "gamen_surface.h"
+#include "pixel_area.h"
 
 namespace ui {
 
@@ -100,9 +101,10 @@ void SurfaceKeys::refresh() {
         const double s = surface_.scale();
         for (const QRectF& r : {shownArea_, area}) {
             if (!r.isEmpty()) {
-                surface_.update(QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s)
-                                    .toAlignedRect()
-                                    .adjusted(-1, -1, 1, 1));
+                surface_.update(
+                    pixelsWithin(QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s),
+                                 QRectF(surface_.rect()).adjusted(-1, -1, 1, 1))
+                        .adjusted(-1, -1, 1, 1));
             }
         }
         shownArea_ = area;

@@ -33,6 +33,11 @@ History::History(Worksheet& ws, const PointerHandlers& routing)
       lastY_(ws.state.lastY) {}
 
 void History::gamenMouseDown(int button, int shift, float x, float y) {
+    if ((heldButtons_ & button & kAnyButton) != 0) {
+        // A second press of a button held means that its release went elsewhere (a box took
+        // the input): that gesture ends where the pointer was last seen, before this one.
+        gamenMouseUp(button, shift, ws_.state.lastX, ws_.state.lastY);
+    }
     if (!open_) {
         begin();
     }

@@ -36,6 +36,12 @@ inline constexpr float kParkedX = 1500;
 inline constexpr int kSurfaceWidth = 1094;
 inline constexpr int kSurfaceHeight = 638;
 
+// How far from the surface's corner, along either axis, a position taken from the pointer lies:
+// a drag keeps reporting the pointer off the surface, as far as the screens reach, which is a
+// few tens of thousands of pixels. What lies farther is taken at this distance, and P, the one
+// point that a drag carries along, stays within it too.
+inline constexpr float kPointerReach = 1'000'000;
+
 inline constexpr Rgb kCircleColour = kBlack;
 inline constexpr int kCircleWidth = 4;
 inline constexpr int kMarkerSize = 9;

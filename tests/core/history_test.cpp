@@ -388,6 +388,32 @@ TEST(History, AMoveWithoutTheHeldButtonEndsAGestureWhoseReleaseWasLost) {
     EXPECT_EQ(s.everything(), before);
 }
 
+// A press of the button held: its release went elsewhere with no move between. The gesture
+// ends before the press, which begins a gesture of its own.
+TEST(History, APressOfTheHeldButtonEndsAGestureWhoseReleaseWasLost) {
+    Plain stroke;  // the first gesture as if its release had come where the pointer was
+    withPenAndInk(stroke);
+    stroke.press(200, 200);
+    stroke.move(220, 210);
+    stroke.release(220, 210);
+    const Plain::Everything afterStroke = stroke.everything();
+
+    Plain s;
+    withPenAndInk(s);
+    const Plain::Everything before = s.everything();
+    s.press(200, 200);
+    s.move(220, 210);
+    s.press(300, 300);  // the release went elsewhere
+    s.move(320, 310);
+    s.release(320, 310);
+    EXPECT_FALSE(s.history->pointerHeld());
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything().data.state, afterStroke.data.state);
+    EXPECT_EQ(s.everything().ink, afterStroke.ink);
+    ASSERT_TRUE(s.history->undo());
+    EXPECT_EQ(s.everything(), before);
+}
+
 // After a lost release the pen is still down, or the point still held, and moves go on
 // without a press: what they do is kept as an action of its own, so each undo lands where the
 // action before it ended.

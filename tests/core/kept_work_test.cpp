@@ -459,5 +459,161 @@ TEST(KeptWork, RecordsChangedAtRandomOpenSafely) {
     EXPECT_GT(opened, 0);
 }
 
+// The work of a whole construction up to C (stage 8), changed in one way, as a record.
+Bytes cPlacedRecordWith(const std::function<void(WorksheetData&)>& change) {
+    RecordingPlatform platform;
+    Session s(platform);
+    Pupil p{s};
+    penInk(p);
+    cPlaced(p);
+    WorksheetData work = dataOf(s.worksheet());
+    change(work);
+    return keptWork(work);
+}
+
+Ink inkThrough(InkPoint far, bool background) {
+    const std::vector<InkStroke> strokes = {InkStroke{kRed, 3, {{1, 1}, far}, {}}};
+    return background ? Ink::made(3, strokes, {}) : Ink::made(3, {}, strokes);
+}
+
+// Positions beyond any screen, angles beyond any turn, sizes and places that nothing changes:
+// no worksheet holds them, so such a record is damage, set aside. Just within the bounds, the
+// same record opens.
+TEST(KeptWork, ARecordWithValuesNoWorksheetHoldsIsRefused) {
+    constexpr float reach = kPointerReach;
+    struct Row {
+        const char* what;
+        std::function<void(WorksheetData&)> change;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"A far beyond any screen", [](WorksheetData& w) { w.state.ptAX = 1.12e161; }, false},
+        {"a label far the other way", [](WorksheetData& w) { w.state.labelCY = -1.12e161; }, false},
+        {"D just beyond the figure's reach",
+         [](WorksheetData& w) { w.state.ptDX = kPointerReach + 65.0; }, false},
+        {"D just within it", [](WorksheetData& w) { w.state.ptDX = kPointerReach + 64.0; }, true},
+        {"P beyond the pointer's reach", [](WorksheetData& w) { w.state.ptPX = 1.5e6f; }, false},
+        {"P at the pointer's reach", [=](WorksheetData& w) { w.state.ptPY = -reach; }, true},
+        {"the pointer's last place beyond it", [](WorksheetData& w) { w.state.lastY = 3e38f; },
+         false},
+        {"an angle beyond a turn", [](WorksheetData& w) { w.state.angleA = 720.5; }, false},
+        {"an angle of 1.12e161", [](WorksheetData& w) { w.state.angleC = 1.12e161; }, false},
+        {"a direction below a turn back", [](WorksheetData& w) { w.state.dirPC = -1e4; }, false},
+        {"an angle just past 360", [](WorksheetData& w) { w.state.dirPA = 360.5; }, true},
+        {"an infinite angle", [](WorksheetData& w) { w.state.dirPA = -INFINITY; }, false},
+        {"a label beyond the figure", [](WorksheetData& w) { w.scene.Label2[0].left = 1e9f; },
+         false},
+        {"a figure line beyond it", [](WorksheetData& w) { w.scene.Line1[3].Y2 = -1e7f; }, false},
+        {"a straight line beyond the pointer's reach",
+         [](WorksheetData& w) { w.scene.Line4[2].X1 = 2e6f; }, false},
+        {"a marker moved far", [](WorksheetData& w) { w.scene.Shape6[0].top = -4e6f; }, false},
+        {"a marker of another size", [](WorksheetData& w) { w.scene.Shape4.width = 1e30f; }, false},
+        {"a marker of no size", [](WorksheetData& w) { w.scene.Shape6[1].height = 0; }, false},
+        {"another circle on the surface", [](WorksheetData& w) { w.scene.Shape2.width = 1e6f; },
+         false},
+        {"the name moved", [](WorksheetData& w) { w.scene.Label7.left = -2e6f; }, false},
+        {"ink beyond the pointer's reach",
+         [](WorksheetData& w) {
+             w.ink = inkThrough({2e6f, 5}, false);
+         },
+         false},
+        {"kept ink beyond it",
+         [](WorksheetData& w) {
+             w.ink = inkThrough({5, -1.12e30f}, true);
+         },
+         false},
+        {"ink at the reach",
+         [=](WorksheetData& w) {
+             w.ink = inkThrough({-reach, reach}, true);
+         },
+         true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        RecordingPlatform platform;
+        Session s(platform, cPlacedRecordWith(r.change));
+        EXPECT_EQ(s.opened(), r.opens ? Session::Opened::restored : Session::Opened::recordRefused);
+    }
+}
+
+// Records with values at and around every bound and far beyond it: whatever the reader takes,
+// the worksheet works on, and the record written after a move, ③, a drag of P to anywhere the
+// pointer may report and a stroke is one that opens.
+TEST(KeptWork, WhatTheReaderTakesIsKeptAgainAsARecordThatOpens) {
+    constexpr double reach = kPointerReach;
+    const double values[] = {0,          -1,         547,         reach,      -reach,
+                             reach + 17, reach + 64, -reach - 64, reach + 65, 1e7,
+                             -1.12e161,  359.75,     -90,         720,        -360};
+    const float pointer[] = {500, -2e6f, 2e6f, 1e30f, -INFINITY, INFINITY, NAN, -1e6f, 1e6f, 20};
+    std::mt19937_64 random(8);
+    const auto any = [&] { return values[random() % std::size(values)]; };
+    const auto anyPointer = [&] { return pointer[random() % std::size(pointer)]; };
+    const auto opens = [](const Bytes& record) {
+        RecordingPlatform platform;
+        return Session(platform, record).opened() == Session::Opened::restored;
+    };
+    int taken = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const Bytes record = cPlacedRecordWith([&](WorksheetData& w) {
+            WorksheetState& st = w.state;
+            for (double* v : {&st.ptAX, &st.ptAY, &st.labelAX, &st.labelAY, &st.ptBX, &st.ptBY,
+                              &st.ptCX, &st.ptCY, &st.labelCX, &st.labelCY, &st.ptDX, &st.ptDY,
+                              &st.angleA, &st.angleC, &st.dirPA, &st.dirPC}) {
+                if (random() % 6 == 0) {
+                    *v = any();
+                }
+            }
+            for (float* v : {&st.ptPX, &st.ptPY, &st.lastX, &st.lastY, &w.scene.Line1[0].X1,
+                             &w.scene.Line1[1].Y2, &w.scene.Label2[0].top, &w.scene.Shape4.left,
+                             &w.scene.Line4[0].X2}) {
+                if (random() % 6 == 0) {
+                    *v = static_cast<float>(any());
+                }
+            }
+            if (random() % 3 == 0) {
+                st.stage = static_cast<int>(random() % (Stage::moveC + 1));
+            }
+            if (i % 10 == 0) {
+                // A drag was under way, P at one end of the reach and the pointer last seen at
+                // the other: the next move carries P as far again.
+                st.stage = i % 20 == 0 ? Stage::dragP : Stage::moveP;
+                st.ptPX = kPointerReach;
+                st.lastX = -kPointerReach;
+            }
+            if (random() % 3 == 0) {
+                w.ink = inkThrough({static_cast<float>(any()), static_cast<float>(any())},
+                                   random() % 2 == 0);
+            }
+        });
+        RecordingPlatform platform;
+        Session s(platform, record);
+        if (s.opened() != Session::Opened::restored) {
+            continue;
+        }
+        ++taken;
+        Pupil p{s};
+        const WorksheetState& st = s.worksheet().state;
+        const auto keptOpens = [&](const char* after) {
+            EXPECT_TRUE(platform.kept.empty() || opens(platform.kept)) << "after " << after;
+        };
+        p.move(anyPointer(), anyPointer(), 0);
+        keptOpens("a move with no button held");
+        p.command(10);
+        keptOpens("③");
+        p.press(st.ptPX, st.ptPY);
+        for (int m = 0; m < 4; ++m) {
+            p.move(anyPointer(), anyPointer());
+        }
+        p.release(anyPointer(), anyPointer());
+        keptOpens("a drag");
+        p.command(3);
+        p.press(anyPointer(), anyPointer());
+        p.move(anyPointer(), anyPointer());
+        p.release(anyPointer(), anyPointer());
+        keptOpens("a stroke");
+    }
+    EXPECT_GT(taken, 150);
+}
+
 }  // namespace
 }  // namespace worksheet::testing

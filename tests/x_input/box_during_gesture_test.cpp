@@ -1,5 +1,6 @@
 // The desktop program on a private X server, worked with real X input (xdotool): a box that
-// opens while the left button is held on the surface takes the gesture with it. The box's
+// opens while the left button is held on the surface takes the gesture with it, and leaves
+// the surface ready for the next press. The box's
 // modal grab is part of what is tested, which Qt's test functions never go through.
 //
 // The work is read from the record the program keeps in its state folder, after a click of a
@@ -23,6 +24,7 @@
 #include "session/kept_work.h"
 #include "session/session.h"
 #include "support/recording_platform.h"
+#include "support/silent_print_server.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ At roundButtonOf(std::string_view name) {
 }
 
 class DesktopOnX : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
@@ -112,12 +114,16 @@ class DesktopOnX : public ::testing::Test {
         env_.insert(QStringLiteral("DISPLAY"), display_);
     }
 
-    void startProgram() {
+    // `printServer`: the socket of the print server, by default one where nobody listens (no
+    // printer).
+    void startProgram(const QString& printServer = {}) {
         QProcessEnvironment env = env_;
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_STATE_HOME"), home_.path());
         // A print server where nobody listens: no printer.
-        env.insert(QStringLiteral("CUPS_SERVER"), home_.filePath(QStringLiteral("nobody.sock")));
+        env.insert(
+            QStringLiteral("CUPS_SERVER"),
+            printServer.isEmpty() ? home_.filePath(QStringLiteral("nobody.sock")) : printServer);
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         program_.start(QStringLiteral(WORKSHEET_DESKTOP_PROGRAM), {});
@@ -221,6 +227,36 @@ class DesktopOnX : public ::testing::Test {
         return work.value_or(ws::WorksheetData{});
     }
 
+    // The program's state folder, where it keeps its work.
+    QString stateFolder() const {
+        return QDir(home_.path()).filePath(QStringLiteral("inscribed-angle-worksheet"));
+    }
+    // Nothing can be written there any more (a file stands where the folder was: even root
+    // cannot write into it), until the folder comes back.
+    void takeStateFolderAway() {
+        ASSERT_TRUE(QDir().rename(stateFolder(), stateFolder() + QStringLiteral(".away")));
+        QFile file(stateFolder());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    void bringStateFolderBack() {
+        ASSERT_TRUE(QFile::remove(stateFolder()));
+        ASSERT_TRUE(QDir().rename(stateFolder() + QStringLiteral(".away"), stateFolder()));
+    }
+    // The box "作業の保存" is up: Return closes it.
+    void closeKeepingBox() {
+        const QString box = waitForBox();
+        EXPECT_EQ(windowName(box), QStringLiteral("作業の保存"));
+        key("Return", box);
+        ASSERT_TRUE(waitFor([this] { return !openBox(); })) << "the box stayed open";
+    }
+    // A drag of P from where it stands, in steps, as the pupil's hand makes it.
+    void dragP(At from, At to) {
+        moveTo(from);
+        xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        moveAlong(from, to, 8);
+        xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+
     QTemporaryDir home_;
     QProcess server_;
     QProcess program_;
@@ -229,6 +265,17 @@ class DesktopOnX : public ::testing::Test {
     QString window_;
     At origin_{0, 0};
 };
+
+ws::InkPoint design(At at) {
+    return {static_cast<float>(at.x - layout::kGamen.x),
+            static_cast<float>(at.y - layout::kGamen.y)};
+}
+
+void expectPAt(const ws::WorksheetData& work, At at) {
+    EXPECT_EQ(work.state.stage, ws::Stage::pPlaced);
+    EXPECT_EQ(work.state.ptPX, design(at).x);
+    EXPECT_EQ(work.state.ptPY, design(at).y);
+}
 
 std::vector<ws::InkStroke> strokesOf(const ws::Ink& ink) {
     std::vector<ws::InkStroke> strokes;
@@ -274,10 +321,6 @@ TEST_F(DesktopOnX, ABoxOpenedDuringAStrokeEndsItAndTheHoveringPenDrawsNothing) {
     ASSERT_EQ(strokes.size(), 1u);
     const std::vector<ws::InkPoint>& points = strokes.front().points;
     ASSERT_GE(points.size(), 2u);
-    const auto design = [](At at) {
-        return ws::InkPoint{static_cast<float>(at.x - layout::kGamen.x),
-                            static_cast<float>(at.y - layout::kGamen.y)};
-    };
     EXPECT_EQ(points.front().x, design(press).x);
     EXPECT_EQ(points.front().y, design(press).y);
     EXPECT_EQ(points.back().x, design(last).x);
@@ -304,6 +347,86 @@ TEST_F(DesktopOnX, ABoxOpenedDuringAStrokeEndsItAndTheHoveringPenDrawsNothing) {
     program_.terminate();
     EXPECT_TRUE(program_.waitForFinished(15000));
     EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// A box that a timer opens while the button that placed P, or that is dragging it, is held:
+// the print server takes the page and never answers, and ten seconds after "印刷" the program
+// gives up and says so in a box. The test holds the button until the box is up, so the box
+// comes during the press whatever the timing; the button is let go while the box is open, and
+// afterwards P is dragged with a fresh press.
+void timerBoxDuringPress(DesktopOnX& t, bool dragging) {
+    const worksheet::testing::SilentPrintServer server;
+    ASSERT_TRUE(server.ready());
+    t.program_.kill();
+    t.program_.waitForFinished();
+    t.startProgram(QString::fromStdString(server.path()));
+    const At p = onSurface(300, 300);
+    const At held = onSurface(360, 330);
+    const At dragged = onSurface(420, 360);
+    t.click(centreOf(controlRect("Command3")));  // メモ, for the pen buttons that mark the record
+    t.click(centreOf(controlRect("Command4")));  // ①
+    if (dragging) {
+        t.click(p);
+    }
+    t.click(centreOf(controlRect("Command6")));  // 印刷
+    const QString nameBox = t.waitForBox();
+    t.xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), nameBox});
+    t.xdo({QStringLiteral("type"), QStringLiteral("hanako")});
+    t.xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitFor([&t] { return !t.openBox(); }));
+
+    t.moveTo(p);
+    t.xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    if (dragging) {
+        t.moveAlong(p, held, 4);
+    }
+    const QString printBox = t.waitForBox();
+    EXPECT_EQ(t.windowName(printBox), QStringLiteral("印刷"));
+    t.moveAlong(held, onSurface(500, 400), 4);
+    t.xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    t.key("Escape", printBox);
+    ASSERT_TRUE(waitFor([&t] { return !t.openBox(); })) << "the box stayed open";
+
+    const At at = dragging ? held : p;
+    expectPAt(t.workUpTo(1), at);
+    t.dragP(at, dragged);
+    expectPAt(t.workUpTo(2), dragged);
+}
+
+TEST_F(DesktopOnX, ABoxFromATimerDuringThePressThatPlacesPLeavesPReadyToDrag) {
+    timerBoxDuringPress(*this, false);
+}
+
+TEST_F(DesktopOnX, ABoxFromATimerDuringADragOfPLeavesPReadyToDrag) {
+    timerBoxDuringPress(*this, true);
+}
+
+// The pupil's own way there: with a state folder that cannot be written, a click of ① and at
+// once of the surface. The work is handed to the writer when an action ends, so the box comes
+// from the record of ①, a moment after it: before the press on the surface, which the box
+// then takes (as here, every time), or after it. Either way, once the box is closed, P is
+// where it was pressed or is placed by the next click, and then drags. The tests above put a
+// box inside the press itself.
+TEST_F(DesktopOnX, AKeepingBoxRightAfterStepOneLeavesPReadyToPlaceAndDrag) {
+    const At p = onSurface(300, 300);
+    const At dragged = onSurface(420, 360);
+    click(centreOf(controlRect("Command3")));  // メモ, for the pen buttons that mark the record
+    (void)workUpTo(0);
+    takeStateFolderAway();
+    const At one = centreOf(controlRect("Command4"));
+    xdo({QStringLiteral("mousemove"), QString::number(origin_.x + one.x),
+         QString::number(origin_.y + one.y), QStringLiteral("click"), QStringLiteral("1"),
+         QStringLiteral("mousemove"), QString::number(origin_.x + p.x),
+         QString::number(origin_.y + p.y), QStringLiteral("click"), QStringLiteral("1")});
+    closeKeepingBox();
+    bringStateFolderBack();
+
+    if (workUpTo(1).state.stage == ws::Stage::placeP) {
+        click(p);  // the box came first and took the press
+    }
+    expectPAt(workUpTo(2), p);
+    dragP(p, dragged);
+    expectPAt(workUpTo(3), dragged);
 }
 
 }  // namespace
