@@ -69,14 +69,16 @@ function launch(profile, engine) {
 
 // One browser and server for a suite; each test opens its own page. With `profile` the browser
 // uses that folder and leaves it behind; with `port` the server listens there, so that a later
-// browser finds the page at the same origin (where the page keeps its work).
-export async function openBrowser({engine = ENGINE, profile: given, port = 0, preferences} = {}) {
-  const {server, url} = await serve(site, port);
+// browser finds the page at the same origin (where the page keeps its work); with `folder` it
+// serves that folder rather than the built page.
+export async function openBrowser({engine = ENGINE, profile: given, port = 0, preferences, folder = site} = {}) {
+  const {server, url} = await serve(folder, port);
   const profile = given ?? makeProfile(preferences, engine);
   const browser = await launch(profile, engine);
   return {
     browser,
     url,
+    server,
     // The network goes away: the page's server stops answering.
     stopServer: () => new Promise((done) => {
       server.close(done);
