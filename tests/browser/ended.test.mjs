@@ -43,3 +43,20 @@ test('終了 shows the end screen; its button starts afresh', async () => {
   assert.equal(await page.$eval('#Label7', (l) => l.hidden), true, 'no name');
   assert.deepEqual(page.errors, []);
 });
+
+// After the fresh worksheet's button, the focus is the worksheet's: Tab walks through its
+// controls (WebKit kept it on the hidden button, from which Tab left the page).
+test('after Return on the fresh worksheet\'s button, Tab walks through the worksheet', async () => {
+  const page = await openWorksheet(env);
+  await click(page, 'Command2');
+  await page.waitForFunction(() => document.activeElement?.id === 'fresh');
+  await page.keyboard.press('Enter');
+  const reached = [];
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => document.getElementById('Form1').contains(document.activeElement) && document.activeElement.id));
+  }
+  assert.ok(reached.every((id) => id), `Tab reached ${reached}`);
+  assert.equal(new Set(reached).size, reached.length, `one control after another: ${reached}`);
+  assert.deepEqual(page.errors, []);
+});
