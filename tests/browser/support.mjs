@@ -219,9 +219,9 @@ export async function inkAt(page, x, y) {
 
 // The sheets the engine prints, as PDF files in a folder of their own, from a print setup as a
 // pupil finds it: by default the engines' own, portrait (Chromium's dialog lays the page out on
-// the page's own size, as `cssPageSize` does; without it, on the setup's paper). Chromium and
-// Firefox lay the print media out on the sheet that the print style asks for (A4 landscape);
-// WebKit on its own page setup (webkit.mjs: A4).
+// the page's own size, as `cssPageSize` does; without it, on the setup's paper; `landscape` a
+// landscape setup). Chromium and Firefox print on the sheet that the print style asks for (A4
+// landscape) whatever the setup; WebKit on the sheet of its own page setup (webkit.mjs: A4).
 export async function openSheets() {
   const folder = mkdtempSync(join(tmpdir(), 'worksheet-sheets-'));
   let count = 0;
