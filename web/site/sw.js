@@ -10,8 +10,9 @@ const FILES = [
 // Each file is asked of the server past the browser's own fresh copy ("no-cache"), so that
 // nothing older than the server's file is ever kept, but with the browser's copy's validator:
 // a file that the page has just loaded, or that an update leaves as it was, comes back as "not
-// modified" from the browser's copy, and the first visit downloads each file once (with
-// "reload" every file came twice). index.html is the page's address itself.
+// modified" from the browser's copy, and the first visit downloads each file once (a fetch past
+// the browser's copy altogether would download every file a second time). index.html is the
+// file of the page's address, kept under both names.
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
