@@ -12,7 +12,9 @@ after(async () => env?.close());
 test('終了 shows the end screen; its button starts afresh', async () => {
   const page = await openWorksheet(env);
   await page.evaluate(() => {
-    window.print = () => {};
+    window.print = () => {
+      window.printed = true;
+    };
   });
   await click(page, 'Command3');
   await drag(page, [100, 300], [200, 300]);
@@ -21,7 +23,8 @@ test('終了 shows the end screen; its button starts afresh', async () => {
   await page.waitForSelector('#inputBox[open]');
   await page.keyboard.type('はなこ');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+  // "印刷" ends once the page is handed to the print, a frame later: till then no click counts.
+  await page.waitForFunction(() => window.printed === true);
   await click(page, 'Command4');
   await click(page, 'Command2');
   const screen = await page.evaluate(() => ({
