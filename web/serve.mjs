@@ -1,7 +1,7 @@
 // A tiny static file server for the page on this machine: files only, from one folder, on
 // localhost. Run: node web/serve.mjs FOLDER [PORT]
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, resolve, sep} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -18,7 +18,9 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Resolves with the server and its address once it listens; port 0 takes a free one.
+// Resolves with the server and its address once it listens; port 0 takes a free one. Each file
+// is sent with a validator, as web servers do, so that the browser asks whether its copy is
+// still the file and gets "304 Not Modified" without the file when it is.
 export function serve(folder, port = 0) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
@@ -33,10 +35,17 @@ export function serve(folder, port = 0) {
       return;
     }
     try {
+      const {size, mtimeMs} = await stat(file);
+      const tag = `"${size.toString(16)}-${Math.floor(mtimeMs * 1000).toString(16)}"`;
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, {'ETag': tag, 'Cache-Control': 'no-cache'}).end();
+        return;
+      }
       const body = await readFile(file);
       response.writeHead(200, {
         'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        'ETag': tag,
       });
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {

@@ -56,6 +56,27 @@ test('印刷 asks for the name; Enter prints with it', async () => {
   assert.deepEqual(page.errors, []);
 });
 
+// The field may hold a NUL (pasted in): the name is all of it, as in the desktop program, on
+// the surface and on the sheet.
+test('a name with a NUL in it is printed whole', async () => {
+  const page = await openWorksheet(env);
+  await page.evaluate(() => {
+    window.print = () => {
+      window.printed = document.getElementById('Label7').textContent;
+    };
+  });
+  await click(page, 'Command6');
+  await page.waitForSelector('#inputBox[open]');
+  await page.evaluate(() => {
+    document.getElementById('inputBoxText').value = 'はな\u0000こ';
+  });
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.printed !== undefined);
+  assert.equal(await page.evaluate(() => window.printed), '名前：はな\u0000こ', 'on the sheet');
+  assert.equal((await scene(page)).Label7.caption, '名前：はな\u0000こ');
+  assert.deepEqual(page.errors, []);
+});
+
 test('キャンセル, Escape and an empty name print nothing and change nothing', async () => {
   const page = await openCountingPrints(env);
   const answers = [

@@ -6,7 +6,7 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {openBrowser, openWorksheet, surfacePicture, scene, drag} from './support.mjs';
+import {openBrowser, openWorksheet, surfacePicture, scene, drag, click, clickSurface} from './support.mjs';
 
 let env;
 before(async () => {
@@ -62,5 +62,42 @@ test('after drags of P, A and C, the surface shows what drawing it all anew show
     assert.ok(d.pixels <= 40 && d.most <= 128, `at ${scale}, workerless ${workerless}: ${JSON.stringify(d)}`);
     assert.deepEqual(page.errors, []);
     await page.close();
+  }
+});
+
+// On the page's thread the labels' face is asked for before the first label is drawn (nothing
+// of the page's own text asks for it, and the font set says "loaded" without it); a face that
+// comes only after a label is drawn (here held back until then) draws the label again in it.
+// Either way, the label shown is the label that drawing everything anew draws.
+test('on the page\'s thread, the point labels are drawn in their face once it has come', async () => {
+  for (const holdFace of [false, true]) {
+    const tabs = await env.browser.createBrowserContext();
+    const page = await tabs.newPage();
+    await page.evaluateOnNewDocument(() => {
+      delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+    });
+    await page.setViewport({width: 1351, height: 700});
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e));
+    let releaseFace = () => {};
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (holdFace && request.url().endsWith('/mincho.woff2')) releaseFace = () => request.continue();
+      else request.continue();
+    });
+    // The page's load waits for the font it preloads.
+    await page.goto(env.url, {waitUntil: 'domcontentloaded'});
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    await click(page, 'Command4');
+    await clickSurface(page, 450, 330);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+    releaseFace();
+    const shown = await surfacePicture(page);
+    await page.evaluate(() => window.worksheetPage.paintEverything());
+    const anew = await surfacePicture(page);
+    const d = await differences(page, shown, anew);
+    assert.ok(d.pixels <= 40 && d.most <= 128, `face held back ${holdFace}: ${JSON.stringify(d)}`);
+    assert.deepEqual(errors, []);
+    await tabs.close();
   }
 });

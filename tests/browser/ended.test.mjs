@@ -12,7 +12,9 @@ after(async () => env?.close());
 test('終了 shows the end screen; its button starts afresh', async () => {
   const page = await openWorksheet(env);
   await page.evaluate(() => {
-    window.print = () => {};
+    window.print = () => {
+      window.printed = true;
+    };
   });
   await click(page, 'Command3');
   await drag(page, [100, 300], [200, 300]);
@@ -21,7 +23,8 @@ test('終了 shows the end screen; its button starts afresh', async () => {
   await page.waitForSelector('#inputBox[open]');
   await page.keyboard.type('はなこ');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+  // "印刷" ends once the page is handed to the print, a frame later: till then no click counts.
+  await page.waitForFunction(() => window.printed === true);
   await click(page, 'Command4');
   await click(page, 'Command2');
   const screen = await page.evaluate(() => ({
@@ -41,5 +44,22 @@ test('終了 shows the end screen; its button starts afresh', async () => {
   const [x, y] = await surfaceToScreen(page, 150, 300);
   assert.deepEqual(await colourAt(page, Math.floor(x), Math.floor(y)), [255, 255, 255], 'no ink left');
   assert.equal(await page.$eval('#Label7', (l) => l.hidden), true, 'no name');
+  assert.deepEqual(page.errors, []);
+});
+
+// After the fresh worksheet's button, the focus is the worksheet's: Tab walks through its
+// controls (WebKit kept it on the hidden button, from which Tab left the page).
+test('after Return on the fresh worksheet\'s button, Tab walks through the worksheet', async () => {
+  const page = await openWorksheet(env);
+  await click(page, 'Command2');
+  await page.waitForFunction(() => document.activeElement?.id === 'fresh');
+  await page.keyboard.press('Enter');
+  const reached = [];
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press('Tab');
+    reached.push(await page.evaluate(() => document.getElementById('Form1').contains(document.activeElement) && document.activeElement.id));
+  }
+  assert.ok(reached.every((id) => id), `Tab reached ${reached}`);
+  assert.equal(new Set(reached).size, reached.length, `one control after another: ${reached}`);
   assert.deepEqual(page.errors, []);
 });

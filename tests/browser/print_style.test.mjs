@@ -1,7 +1,8 @@
-// The printed sheet, in the engine's own print layout: one sheet with the worksheet alone on it
-// in the design's layout, landscape (turned along a portrait sheet where the engine keeps its
-// portrait page setup), across the sheet, the figure and the ink as on the screen, "名前：" and
-// the name as text. A print the browser starts by itself gives a line for the name instead, and
+// The printed sheet, in the engine's own print layout and whatever its print setup: one sheet
+// with the worksheet alone on it in the design's layout, filling it, on a landscape sheet where
+// the engine takes the page's size (Chromium, Firefox) and turned along a portrait one where it
+// keeps its own page setup (WebKit), the figure and the ink as on the screen, "名前：" and the
+// name as text. A print the browser starts by itself gives a line for the name instead, and
 // only "印刷" keeps the ink as the background.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
@@ -64,17 +65,16 @@ function readSheet(file) {
 }
 
 // The worksheet on one sheet, in its design's proportions, across the sheet's printable width
-// (on a turned worksheet, along the printable length that the engine keeps).
+// (on a turned worksheet, along its printable length). Chromium and Firefox print to the
+// sheet's edges, as the page's margin of 0 asks; WebKit keeps its own page setup's margins.
 function assertOneSheetAcross(sheet) {
   assert.equal(sheet.pages, 1);
   const {box} = sheet;
   const [long, short] = sheet.turned ? [box.bottom - box.top, box.right - box.left] : [box.right - box.left, box.bottom - box.top];
   assert.ok(Math.abs(long / short - 1351 / 700) < 0.02, `the design's proportions, not ${long} x ${short}`);
-  if (sheet.turned) {
-    assert.ok(long >= 0.9 * sheet.height, `along the sheet: ${long} of ${sheet.height}`);
-  } else {
-    assert.ok(long >= 0.99 * sheet.width, `across the sheet: ${long} of ${sheet.width}`);
-  }
+  const filled = ENGINE === 'webkit' ? 0.9 : 0.99;
+  const length = sheet.turned ? sheet.height : sheet.width;
+  assert.ok(long >= filled * length, `along the sheet: ${long} of ${length}`);
 }
 
 // A thick blue stroke of the memo pen, which stays on.
@@ -96,23 +96,36 @@ async function drawFigureAndInk(page) {
 // The surface's design point (x, y) in the window's coordinates.
 const onSurface = (x, y) => [248 + x, 56 + y];
 
-test('"印刷" prints one sheet: the worksheet across it, the figure, the ink and the name', async () => {
+// The print setups a pupil may find: the engine's own (portrait) and a landscape one; in
+// Chromium also a dialog that lays the page out on the setup's paper, not the page's size.
+const SETUPS = [
+  ['the default portrait setup', {}],
+  ['a landscape setup', {landscape: true}],
+  ...(ENGINE === 'chromium' ? [['the setup\'s portrait paper', {cssPageSize: false}]] : []),
+];
+// Only WebKit prints on the sheet of its own setup.
+const landscapeSheet = (setup) => ENGINE !== 'webkit' || setup.landscape === true;
+
+test('"印刷" prints one sheet whatever the setup: the worksheet filling it, the figure, the ink and the name', async () => {
   const page = await openWorksheet(env);
   await drawFigureAndInk(page);
-  const sheet = readSheet(await sheets.byPrintButton(page, '佐藤はなこ'));
-  assertOneSheetAcross(sheet);
-  assert.equal(sheet.turned, ENGINE === 'webkit', 'turned only on the portrait page setup');
-  assert.match(sheet.text, /名前：佐藤はなこ/);
-  assert.ok(sheet.says('円周角の定理を使った証明'), sheet.text);
-  assert.doesNotMatch(sheet.text, /ワークシートを終了しました|キャンセル/, 'nothing else of the page');
-  // White where nothing is drawn (not the black of a canvas the engine cannot print).
-  for (const [x, y] of [[20, 100], [20, 600], [1070, 20], [1070, 600], [550, 320], [200, 200]]) {
-    assert.deepEqual(sheet.colour(...onSurface(x, y)), [255, 255, 255], `surface (${x}, ${y})`);
+  for (const [what, setup] of SETUPS) {
+    const sheet = readSheet(await sheets.byPrintButton(page, '佐藤はなこ', setup));
+    // (On a portrait sheet the points are looked for on a worksheet turned along it.)
+    assert.equal(sheet.landscape, landscapeSheet(setup), `${what}: the sheet's orientation`);
+    assertOneSheetAcross(sheet);
+    assert.match(sheet.text, /名前：佐藤はなこ/);
+    assert.ok(sheet.says('円周角の定理を使った証明'), sheet.text);
+    assert.doesNotMatch(sheet.text, /ワークシートを終了しました|キャンセル/, 'nothing else of the page');
+    // White where nothing is drawn (not the black of a canvas the engine cannot print).
+    for (const [x, y] of [[20, 100], [20, 600], [1070, 20], [1070, 600], [550, 320], [200, 200]]) {
+      assert.deepEqual(sheet.colour(...onSurface(x, y)), [255, 255, 255], `${what}: surface (${x}, ${y})`);
+    }
+    // The circle's ring at its leftmost point (275, 325), P's red marker, the blue stroke.
+    assert.ok(sheet.holds([0, 0, 0], [...onSurface(273, 323), ...onSurface(277, 327)]), `${what}: the circle`);
+    assert.ok(sheet.holds([255, 0, 0], [...onSurface(448, 328), ...onSurface(452, 332)]), `${what}: P`);
+    assert.ok(sheet.holds([0, 0, 255], [...onSurface(198, 498), ...onSurface(202, 502)]), `${what}: the ink`);
   }
-  // The circle's ring at its leftmost point (275, 325), P's red marker, the blue stroke.
-  assert.ok(sheet.holds([0, 0, 0], [...onSurface(273, 323), ...onSurface(277, 327)]), 'the circle');
-  assert.ok(sheet.holds([255, 0, 0], [...onSurface(448, 328), ...onSurface(452, 332)]), 'P');
-  assert.ok(sheet.holds([0, 0, 255], [...onSurface(198, 498), ...onSurface(202, 502)]), 'the ink');
   assert.deepEqual(page.errors, []);
 });
 

@@ -69,14 +69,16 @@ function launch(profile, engine) {
 
 // One browser and server for a suite; each test opens its own page. With `profile` the browser
 // uses that folder and leaves it behind; with `port` the server listens there, so that a later
-// browser finds the page at the same origin (where the page keeps its work).
-export async function openBrowser({engine = ENGINE, profile: given, port = 0, preferences} = {}) {
-  const {server, url} = await serve(site, port);
+// browser finds the page at the same origin (where the page keeps its work); with `folder` it
+// serves that folder rather than the built page.
+export async function openBrowser({engine = ENGINE, profile: given, port = 0, preferences, folder = site} = {}) {
+  const {server, url} = await serve(folder, port);
   const profile = given ?? makeProfile(preferences, engine);
   const browser = await launch(profile, engine);
   return {
     browser,
     url,
+    server,
     // The network goes away: the page's server stops answering.
     stopServer: () => new Promise((done) => {
       server.close(done);
@@ -215,27 +217,30 @@ export async function inkAt(page, x, y) {
   return colourAt(page, Math.floor(sx), Math.floor(sy));
 }
 
-// The sheets the engine prints, as PDF files in a folder of their own. Chromium and Firefox lay
-// the print media out on the sheet that the print style asks for (A4 landscape); WebKit on its
-// own page setup (webkit.mjs: A4 portrait).
+// The sheets the engine prints, as PDF files in a folder of their own, from a print setup as a
+// pupil finds it: by default the engines' own, portrait (Chromium's dialog lays the page out on
+// the page's own size, as `cssPageSize` does; without it, on the setup's paper; `landscape` a
+// landscape setup). Chromium and Firefox print on the sheet that the print style asks for (A4
+// landscape) whatever the setup; WebKit on the sheet of its own page setup (webkit.mjs: A4).
 export async function openSheets() {
   const folder = mkdtempSync(join(tmpdir(), 'worksheet-sheets-'));
   let count = 0;
   const next = () => join(folder, `sheet-${++count}.pdf`);
-  const pdf = async (page) => {
+  const pdf = async (page, {landscape = false, cssPageSize = true} = {}) => {
     const file = next();
-    writeFileSync(file, await page.pdf({format: 'A4', landscape: true, preferCSSPageSize: true}));
+    writeFileSync(file, await page.pdf({format: 'A4', landscape, preferCSSPageSize: cssPageSize}));
     return file;
   };
   return {
     // "印刷" with the name typed into its box: the sheet of the page's window.print().
-    async byPrintButton(page, name) {
+    async byPrintButton(page, name, setup) {
       let printed;
       if (page.printNextTo) {
         const file = next();
-        printed = page.printNextTo(file).then(() => file);
+        printed = page.printNextTo(file, setup).then(() => file);
       } else {
         await page.evaluate(() => {
+          window.printedByPage = false;
           window.print = () => {
             window.printedByPage = true;
           };
@@ -247,13 +252,13 @@ export async function openSheets() {
       await page.keyboard.press('Enter');
       if (printed) return printed;
       await page.waitForFunction(() => window.printedByPage === true);
-      return pdf(page);
+      return pdf(page, setup);
     },
     // The browser's own print (its menu, or a shortcut the page never sees).
-    async byBrowser(page) {
-      if (!page.menuPrintTo) return pdf(page);
+    async byBrowser(page, setup) {
+      if (!page.menuPrintTo) return pdf(page, setup);
       const file = next();
-      await page.menuPrintTo(file);
+      await page.menuPrintTo(file, setup);
       return file;
     },
     close: () => rmSync(folder, {recursive: true, force: true}),

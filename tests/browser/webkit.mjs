@@ -201,13 +201,14 @@ class WebKitPage {
   }
 
   // The next window.print() of the page goes to this PDF file; resolves when it is written.
-  printNextTo(file) {
-    return this.send({op: 'printTo', file});
+  // The page setup is A4, portrait unless `landscape`.
+  printNextTo(file, {landscape = false} = {}) {
+    return this.send({op: 'printTo', file, landscape});
   }
 
   // The browser's own print (its menu, Ctrl+P of MiniBrowser), without the page's "印刷".
-  menuPrintTo(file) {
-    return this.send({op: 'menuPrint', file});
+  menuPrintTo(file, {landscape = false} = {}) {
+    return this.send({op: 'menuPrint', file, landscape});
   }
 
   async close() {

@@ -13,9 +13,10 @@ standard input, and each is answered by one JSON line on the standard output, wi
   {"op": "pixels", "points": [[x, y], ...]}           the shown colours at page points
   {"op": "screenshot", "clip": {x, y, width, height}} the page as shown (or a part), as PNG
                                                       in base64
-  {"op": "printTo", "file": F}                        the page's next window.print() writes
+  {"op": "printTo", "file": F, "landscape": L}        the page's next window.print() writes
                                                       F as PDF, answered when it is written
-  {"op": "menuPrint", "file": F}                      the browser's own print, to F
+  {"op": "menuPrint", "file": F, "landscape": L}      the browser's own print, to F
+The page setup of a print is A4, portrait unless L is true.
 Errors thrown by the page's scripts are sent as {"pageError": text} lines.
 """
 
@@ -65,6 +66,7 @@ class Window:
         self.loading = None
         self.print_file = None
         self.print_id = None
+        self.print_landscape = False
 
     def on_page_error(self, _manager, result):
         answer({"pageError": result.to_string()})
@@ -79,13 +81,15 @@ class Window:
             self.loading = None
 
     # The sheet as the engine lays the print media out: A4, the printer the file.
-    def print_to(self, file, done):
+    def print_to(self, file, landscape, done):
         settings = Gtk.PrintSettings()
         settings.set_printer("Print to File")
         settings.set(Gtk.PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf")
         settings.set(Gtk.PRINT_SETTINGS_OUTPUT_URI, GLib.filename_to_uri(file, None))
         setup = Gtk.PageSetup()
         setup.set_paper_size(Gtk.PaperSize.new(Gtk.PAPER_NAME_A4))
+        if landscape:
+            setup.set_orientation(Gtk.PageOrientation.LANDSCAPE)
         operation = WebKit2.PrintOperation.new(self.view)
         operation.set_print_settings(settings)
         operation.set_page_setup(setup)
@@ -96,11 +100,11 @@ class Window:
     def on_page_print(self, _view, _operation):
         if self.print_file is None:
             return True  # no dialog nobody could answer
-        file, ident = self.print_file, self.print_id
+        file, ident, landscape = self.print_file, self.print_id, self.print_landscape
         self.print_file = self.print_id = None
         # Printed once window.print() has returned: an operation run inside it, while the page
         # waits for the answer, never writes its file.
-        GLib.idle_add(lambda: self.print_to(file, lambda error: answer({"id": ident, "error": error})))
+        GLib.idle_add(lambda: self.print_to(file, landscape, lambda error: answer({"id": ident, "error": error})))
         return True
 
     def command(self, message):
@@ -162,8 +166,9 @@ class Window:
         elif op == "printTo":
             self.print_file = message["file"]
             self.print_id = ident
+            self.print_landscape = message.get("landscape", False)
         elif op == "menuPrint":
-            self.print_to(message["file"], lambda error: answer({"id": ident, "error": error}))
+            self.print_to(message["file"], message.get("landscape", False), lambda error: answer({"id": ident, "error": error}))
         else:
             answer({"id": ident, "error": f"unknown command {op}"})
 

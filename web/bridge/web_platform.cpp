@@ -2,23 +2,31 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <string>
 
-// Each operation hands over to the page's shell (main.js sets Module.shell). Texts go to the
-// page as UTF-8 with their length; the answer of the input box comes back as a C string that
-// the core's side frees.
+// Each operation hands over to the page's shell (main.js sets Module.shell). Texts go both ways
+// as UTF-8 bytes with their length, so that whatever a text holds, a NUL too, arrives whole (a C
+// string would end at the NUL). The answer of the input box waits in Module.inputBoxAnswer for the
+// core's side to copy it into a string of its own.
 
 // clang-format off
 EM_ASYNC_JS(void, js_show_error_message, (const char* text, int textLength, const char* title, int titleLength), {
-    await Module.shell.showErrorMessage(UTF8ToString(text, textLength), UTF8ToString(title, titleLength));
+    const decode = (at, length) => new TextDecoder().decode(HEAPU8.subarray(at, at + length));
+    await Module.shell.showErrorMessage(decode(text, textLength), decode(title, titleLength));
 });
-EM_ASYNC_JS(char*, js_input_box, (const char* prompt, int promptLength, const char* title, int titleLength), {
-    const answer = await Module.shell.inputBox(UTF8ToString(prompt, promptLength), UTF8ToString(title, titleLength));
-    return allocateUTF8(answer);
+EM_ASYNC_JS(int, js_input_box, (const char* prompt, int promptLength, const char* title, int titleLength), {
+    const decode = (at, length) => new TextDecoder().decode(HEAPU8.subarray(at, at + length));
+    const answer = await Module.shell.inputBox(decode(prompt, promptLength), decode(title, titleLength));
+    Module.inputBoxAnswer = new TextEncoder().encode(answer);
+    return Module.inputBoxAnswer.length;
+});
+EM_JS(void, js_take_answer, (char* into), {
+    HEAPU8.set(Module.inputBoxAnswer, into);
+    Module.inputBoxAnswer = null;
 });
 EM_ASYNC_JS(void, js_print_window, (const char* name, int nameLength, int nameShown), {
-    await Module.shell.printWindow(UTF8ToString(name, nameLength), nameShown !== 0);
+    const decode = (at, length) => new TextDecoder().decode(HEAPU8.subarray(at, at + length));
+    await Module.shell.printWindow(decode(name, nameLength), nameShown !== 0);
 });
 EM_JS(void, js_end_program, (), {
     Module.shell.endProgram();
@@ -47,13 +55,10 @@ void WebPlatform::showErrorMessage(std::string_view text, std::string_view title
 }
 
 std::string WebPlatform::inputBox(std::string_view prompt, std::string_view title) {
-    char* answer = js_input_box(prompt.data(), length(prompt), title.data(), length(title));
-    if (answer == nullptr) {
-        return {};
-    }
-    std::string text(answer);
-    std::free(answer);
-    return text;
+    const int size = js_input_box(prompt.data(), length(prompt), title.data(), length(title));
+    std::string answer(static_cast<std::size_t>(size), '\0');
+    js_take_answer(answer.data());
+    return answer;
 }
 
 void WebPlatform::sendPage() {

@@ -227,8 +227,14 @@ function start() {
   ended = false;
   openWorksheet(null);
   document.getElementById('ended').hidden = true;
-  document.getElementById('window').hidden = false;
+  const worksheetWindow = document.getElementById('window');
+  worksheetWindow.hidden = false;
   showAll();
+  // The focus leaves the button that started the worksheet, hidden now, for the worksheet
+  // itself, so that Tab walks through its controls from the first (WebKit would keep it on the
+  // hidden button, from where Tab leaves the page).
+  worksheetWindow.tabIndex = -1;
+  worksheetWindow.focus({preventScroll: true});
 }
 
 function showEnded() {

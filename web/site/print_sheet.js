@@ -6,18 +6,20 @@
 // stand down and one plain canvas holds their picture: the layers shown composed in the order
 // the page stacks them. It is made when the print begins and removed when the print is over.
 //
-// The sheet: the print style reads the sheet's size and orientation from the print media. An
-// engine that answers the print media's queries with the screen's viewport instead (WebKit)
-// keeps its own page setup, A4 portrait with quarter-inch margins, and prints a CSS pixel as
-// three quarters of a point, which leaves 745 pixels across and 1055 along (what lies beyond
-// goes on a second sheet): there the worksheet is turned to run along the sheet, at the
-// largest size that stays on one.
+// The sheet: the print style reads the sheet's size and orientation from a box fixed to it. An
+// engine without size queries of such a box (Safari before 16) that answers the print media's
+// queries with the screen's viewport keeps its own page setup, A4 portrait with quarter-inch
+// margins, and prints a CSS pixel as three quarters of a point, which leaves 745 pixels across
+// and 1055 along (what lies beyond goes on a second sheet): there the worksheet is turned to run
+// along the sheet, at the largest size that stays on one.
 const kTurned = 0.77;
 const kTurnedOnScreenMedia = (width, height) => `
-@media print and (width: ${width}px) and (height: ${height}px) {
-  #Form1 {
-    zoom: ${kTurned} !important;
-    transform: translateX(700px) rotate(90deg) !important;
+@supports not (container-type: size) {
+  @media print and (width: ${width}px) and (height: ${height}px) {
+    #Form1 {
+      zoom: ${kTurned} !important;
+      transform: translateX(700px) rotate(90deg) !important;
+    }
   }
 }`;
 

@@ -11,6 +11,7 @@
 // beneath the page's, which then go. Where no worker can draw (an older engine, a page opened
 // from a folder, where no worker may start) the painter stays on the page's thread.
 import {SurfacePainter, canvasSize, inkScaleOf, INK_NOTHING} from './surface_painter.js';
+import {SceneView} from './scene_view.js';
 
 // What the canvases hold when the page asks (bridge/page_bridge.cpp, wsInk).
 const INK_CANVASES_AS_DRAWN = 0;
@@ -19,6 +20,8 @@ const INK_CANVASES_FROM_PICTURE = 2;
 
 const kWorkerScript = 'surface_worker.js';
 const kLabelFont = 'fonts/mincho.woff2';
+// The labels' face as the page's font set knows it (style.css).
+const kLabelFace = 'bold 29px "Worksheet Mincho"';
 // A worker that has not said within this long that it can draw is not waited for.
 const kWorkerAnswerMs = 3000;
 
@@ -58,13 +61,33 @@ export function startSurfaceWorker() {
   });
 }
 
-// The painter on the page's own thread.
+// The painter on the page's own thread. Its labels wait for their face, which no text of the
+// page asks for: the page's font set says "loaded" before it has come (a canvas asking for it
+// is not waited for), and a label drawn then stays in another face until something draws it
+// again. So the face is asked for at once, and once it has come (or cannot) the labels are
+// drawn again in it.
 class PainterHere {
   constructor(canvas, keys, design) {
+    const labelFace = {status: 'loading'};
     this.painter = new SurfacePainter(canvas, keys, design, {
       makeCanvas: () => document.createElement('canvas'),
-      fonts: document.fonts,
+      fonts: labelFace,
     });
+    this.labelFaceCame = document.fonts.load(kLabelFace).catch(() => {}).then(() => {
+      labelFace.status = 'loaded';
+      this.paintAgain();
+    });
+  }
+  // What the surface shows, drawn anew (a new face draws every object): from the numbers it was
+  // drawn from, as the core's table read in place may have moved on since, or moved away with
+  // the module's memory.
+  paintAgain() {
+    const {shown, drawnNumbers} = this.painter;
+    if (!shown || !drawnNumbers) return;
+    const again = new SceneView();
+    again.numbers = drawnNumbers.slice();
+    again.captions = shown.captions;
+    this.painter.paint(again, true);
   }
   get marks() {
     return this.painter.marks;
@@ -102,8 +125,8 @@ class PainterHere {
       });
     }
   }
-  painted() {
-    return new Promise(afterFrame);
+  painted({fonts = true} = {}) {
+    return (fonts ? this.labelFaceCame : Promise.resolve()).then(() => new Promise(afterFrame));
   }
 }
 

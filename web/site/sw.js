@@ -1,16 +1,24 @@
 // Keeps every file of the page so that it opens and works without a network. The build writes
-// the page's version into VERSION; a new version fetches all files anew and drops the old ones.
+// the page's version into VERSION; a new version takes all files anew and drops the old ones.
 const VERSION = '@PAGE_VERSION@';
 const CACHE = `worksheet-${VERSION}`;
 const FILES = [
-  './', 'index.html', 'style.css', 'page.js', 'surface_worker.js', 'worksheet.js', 'fonts/gothic.woff2',
+  './', 'style.css', 'page.js', 'surface_worker.js', 'worksheet.js', 'fonts/gothic.woff2',
   'fonts/mincho.woff2', 'manifest.webmanifest', 'icon.svg', 'icon-180.png', 'icon-192.png',
 ];
 
+// Each file is asked of the server past the browser's own fresh copy ("no-cache"), so that
+// nothing older than the server's file is ever kept, but with the browser's copy's validator:
+// a file that the page has just loaded, or that an update leaves as it was, comes back as "not
+// modified" from the browser's copy, and the first visit downloads each file once (a fetch past
+// the browser's copy altogether would download every file a second time). index.html is the
+// file of the page's address, kept under both names.
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'}))))
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'no-cache'})))
+        .then(() => cache.match('./'))
+        .then((page) => cache.put('index.html', page)))
       .then(() => self.skipWaiting()));
 });
 
