@@ -10,11 +10,14 @@ namespace {
 
 // Steps 3 to 5 of a print: the name in the label, the ink kept as the background, and the
 // window's page made in landscape, with the name on it.
-void labelAndMakePage(Worksheet& ws, const std::string& name) {
+PageRequest labelAndMakePage(Worksheet& ws, const std::string& name) {
     ws.scene.Label7.caption = std::string(kNamePrefix) + name;
     ws.nameOnPage = name;
     ws.ink.keepAsBackground();
-    ws.platform.makePage();
+    const PageRequest page{ws.controls.caption, name, pdfFileName(name),
+                           PageOrientation::landscape};
+    ws.platform.makePage(page);
+    return page;
 }
 
 std::string_view saveFailureMessage(PdfWrite result) {
@@ -65,9 +68,9 @@ void command6Click(Worksheet& ws) {
         platform.dropPrintJob();
         return;
     }
-    labelAndMakePage(ws, name);
+    const PageRequest page = labelAndMakePage(ws, name);
     ws.pageOnItsWay = true;
-    platform.sendPage();
+    platform.sendPage(page);
 }
 
 void pageSendFinished(Worksheet& ws, PrintOutcome outcome) {

@@ -38,7 +38,8 @@ QImage printedPagePicture(ui::Form1& window) {
     // The printer prints the window with the name label legible, as here.
     window.gamen()->setPrintAppearance(true);
     painter.translate(printable.topLeft());
-    const bool painted = ui::paintWindowOnPage(painter, printable.size(), window);
+    const bool painted = ui::paintWindowOnPage(
+        painter, printable.size(), [&window](QPainter& p) { window.renderDesignLayout(p); });
     window.gamen()->setPrintAppearance(false);
     painter.resetTransform();
     // Only the edge of the sheet, so that a white page stands out on a white web page.

@@ -91,8 +91,8 @@ class Session {
         std::string inputBox(std::string_view prompt, std::string_view title) override;
         void startPrintJob() override { outside().startPrintJob(); }
         void dropPrintJob() override { outside().dropPrintJob(); }
-        void makePage() override { outside().makePage(); }
-        void sendPage() override { outside().sendPage(); }
+        void makePage(const PageRequest& page) override { outside().makePage(page); }
+        void sendPage(const PageRequest& page) override { outside().sendPage(page); }
         bool askSaveOrClose(std::string_view text, std::string_view title,
                             std::string_view saveButton, std::string_view closeButton) override;
         std::string choosePdfPath(std::string_view proposedFileName,

@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "cups_print_server.h"
 #include "gamen_surface.h"
 #include "print_hooks.h"
 #include "return_presses_button.h"
@@ -80,11 +81,14 @@ ws::Session openSession(ws::Platform& platform, WorkKeeper* keeper) {
 
 }  // namespace
 
-Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
+Form1::Form1(std::unique_ptr<WorkKeeper> keeper, std::unique_ptr<PrintJobs> printJobs,
+             QWidget* parent)
     : QWidget(parent),
       style_(std::make_unique<WorksheetStyle>()),
       keeper_(std::move(keeper)),
-      platform_(*this),
+      platform_(*this, printJobs
+                           ? std::move(printJobs)
+                           : std::make_unique<PrintJobs>(std::make_shared<CupsPrintServer>())),
       session_(openSession(platform_, keeper_.get())) {
     setObjectName(QStringLiteral("Form1"));
     setFont(fontOf(layout::kDefaultFont));
@@ -121,7 +125,12 @@ Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
     if (keeper_ && session_.opened() == ws::Session::Opened::restored) {
         gamen_->adoptInkPicture(keeper_->keptPicture());
     }
-    platform_.attachSurface(*gamen_);
+    platform_.drawPagesWith([this](QPainter& painter) {
+        // On the screen the name label is white on white; on paper the name must be legible.
+        gamen_->setPrintAppearance(true);
+        renderDesignLayout(painter);
+        gamen_->setPrintAppearance(false);
+    });
     keys_ = new SurfaceKeys(*gamen_, session_, [this](bool controlsChanged) {
         controlsChanged ? refresh() : refreshSurface();
     });
@@ -129,7 +138,7 @@ Form1::Form1(std::unique_ptr<WorkKeeper> keeper, QWidget* parent)
     buildControls();
     setTabOrderOfLayout();
     connectHandlers();
-    connectPrinting(*this);
+    connectPrinting(*this, session_, platform_.printJobs(), [this] { refresh(); });
     installEventFilter(new ReturnPressesButton(this));
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
             [this] { toggleFullScreen(*this); });

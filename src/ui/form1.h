@@ -30,8 +30,10 @@ class Form1 : public QWidget {
     Q_OBJECT
   public:
     // With a keeper, the window opens the work it kept, if any, and keeps the work from then
-    // on; without one it keeps nothing.
-    explicit Form1(std::unique_ptr<WorkKeeper> keeper = nullptr, QWidget* parent = nullptr);
+    // on; without one it keeps nothing. Its pages go through the print jobs given, or else to
+    // the system's print server.
+    explicit Form1(std::unique_ptr<WorkKeeper> keeper = nullptr,
+                   std::unique_ptr<PrintJobs> printJobs = nullptr, QWidget* parent = nullptr);
     ~Form1() override;
 
     worksheet::Session& session() { return session_; }

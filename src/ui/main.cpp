@@ -13,6 +13,6 @@ int main(int argc, char* argv[]) {
     ui::Form1 window(std::make_unique<ui::WorkKeeper>(ui::WorkKeeper::programStateFolder()));
     window.show();
     const int status = QApplication::exec();
-    ui::finishPrinting(window);
+    ui::finishPrinting(window, window.printJobs());
     return status;
 }

@@ -2,11 +2,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-
-#include "form1.h"
-#include "printed_page.h"
 
 namespace ui {
 
@@ -21,7 +19,7 @@ constexpr int kDocumentResolution = 96;
 
 }  // namespace
 
-QByteArray makePageDocument(Form1& window, QPageLayout::Orientation orientation) {
+QByteArray makePageDocument(const WindowDrawing& drawWindow, const worksheet::PageRequest& page) {
     QByteArray document;
     QBuffer buffer(&document);
     if (!buffer.open(QIODevice::WriteOnly)) {
@@ -29,10 +27,13 @@ QByteArray makePageDocument(Form1& window, QPageLayout::Orientation orientation)
     }
     {
         QPdfWriter writer(&buffer);
-        const QString title = window.windowTitle();
+        const QString title = QString::fromStdString(page.title);
         writer.setTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
         writer.setCreator(QCoreApplication::applicationName());
         writer.setResolution(kDocumentResolution);
+        const QPageLayout::Orientation orientation =
+            page.orientation == worksheet::PageOrientation::landscape ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait;
         writer.setPageLayout(
             QPageLayout(QPageSize(QPageSize::A4), orientation, kMarginPoints, QPageLayout::Point));
         QPainter painter;
@@ -40,7 +41,7 @@ QByteArray makePageDocument(Form1& window, QPageLayout::Orientation orientation)
             return {};
         }
         const QRectF area = writer.pageLayout().paintRectPixels(writer.resolution());
-        const bool painted = paintWindowOnPage(painter, area.size(), window);
+        const bool painted = paintWindowOnPage(painter, area.size(), drawWindow);
         if (!painter.end() || !painted) {
             return {};
         }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QPageLayout>
+
+#include "printed_page.h"
+#include "worksheet/platform.h"
 
 namespace ui {
 
-class Form1;
-
-// The window as one A4 page of a PDF document, in memory: what goes to the printer and what
-// is saved as a PDF file. Empty if the document could not be made.
-QByteArray makePageDocument(Form1& window, QPageLayout::Orientation orientation);
+// The window as one A4 page of a PDF document, in memory, as the request asks: what goes to
+// the printer and what is saved as a PDF file. Empty if the document could not be made.
+QByteArray makePageDocument(const WindowDrawing& drawWindow, const worksheet::PageRequest& page);
 
 }  // namespace ui

@@ -3,11 +3,12 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QShortcut>
+#include <QWidget>
 #include <chrono>
 
-#include "form1.h"
 #include "pages_at_exit.h"
-#include "printing/print_with_name.h"
+#include "print_jobs.h"
+#include "session/session.h"
 
 namespace ui {
 
@@ -20,33 +21,33 @@ constexpr std::chrono::seconds kTimeToKeepPages{1};
 
 }  // namespace
 
-void connectPrinting(Form1& form) {
-    form.printJobs().setOutcomeHandler([&form](worksheet::PrintOutcome outcome) {
-        form.session().pageSendFinished(outcome);
-        form.refresh();
+void connectPrinting(QWidget& window, worksheet::Session& session, PrintJobs& jobs,
+                     std::function<void()> refresh) {
+    jobs.setOutcomeHandler([&session, refresh](worksheet::PrintOutcome outcome) {
+        session.pageSendFinished(outcome);
+        refresh();
     });
-    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &form);
-    QObject::connect(print, &QShortcut::activated, &form, [&form] {
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &window);
+    QObject::connect(print, &QShortcut::activated, &window, [&window] {
         // As the pupil's click: a hidden or disabled button takes none.
-        if (auto* button = form.findChild<QAbstractButton*>(QStringLiteral("Command6"))) {
+        if (auto* button = window.findChild<QAbstractButton*>(QStringLiteral("Command6"))) {
             if (button->isVisible()) {
                 button->click();
             }
         }
     });
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &form);
-    QObject::connect(save, &QShortcut::activated, &form, [&form] {
-        form.session().savePdfWithName();
-        form.refresh();
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &window);
+    QObject::connect(save, &QShortcut::activated, &window, [&session, refresh] {
+        session.savePdfWithName();
+        refresh();
     });
 }
 
-void finishPrinting(Form1& form) {
+void finishPrinting(QWidget& window, PrintJobs& jobs) {
     const auto end = std::chrono::steady_clock::now() + kLongestWaitAtExit;
-    PrintJobs& jobs = form.printJobs();
     // An outcome already on its way to the window opens no box over the closed window.
     jobs.stopTelling();
-    form.hide();
+    window.hide();
     QCoreApplication::processEvents();  // lets the window system take the window away now
     for (const UnsentPage& page : jobs.finish(end - kTimeToKeepPages)) {
         keepPageAtExit(page);

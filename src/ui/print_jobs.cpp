@@ -1,7 +1,5 @@
 #include "print_jobs.h"
 
-#include <cups/cups.h>
-
 #include <QMetaObject>
 #include <atomic>
 #include <condition_variable>
@@ -17,15 +15,8 @@ using worksheet::PrintOutcome;
 
 namespace {
 
-// How long the server may take to show whether it began the job or failed it, once it has
-// the page; a job it still works on then counts as taken.
-constexpr std::chrono::seconds kStatusBound{3};
+// How often the server is asked for the state of a job that has its page.
 constexpr std::chrono::milliseconds kStatusInterval{200};
-// How often a wait for the server looks at its deadline.
-constexpr double kWaitSlice = 0.1;
-constexpr std::size_t kChunk = 64 * 1024;
-
-enum class Lookup { pending, found, noPrinter, noAnswer };
 
 // Where a job's thread stands.
 enum class Stage {
@@ -42,6 +33,11 @@ enum class Stage {
 // One job, shared by the window's thread and the job's own. Guarded by `mutex`, except
 // `cancelled`, and `told`, which only the window's thread uses.
 struct PrintJob {
+    PrintJob(std::shared_ptr<PrintServer> server, PrintBounds bounds)
+        : server(std::move(server)), bounds(bounds) {}
+
+    const std::shared_ptr<PrintServer> server;
+    const PrintBounds bounds;
     std::mutex mutex;
     std::condition_variable changed;
     Clock::time_point started = Clock::now();
@@ -55,8 +51,7 @@ struct PrintJob {
     // Decided once, by the job's thread or by the window's side giving up on it.
     std::optional<PrintOutcome> outcome;
     bool told = false;
-    std::atomic<bool> cancelled = false;  // the thread's waits end at their next slice
-    std::function<void(PrintJobs::Step)> stepHook;
+    std::atomic<bool> cancelled = false;  // the thread's waits end as they next look at it
 };
 
 // Where the job threads post outcomes: the window's PrintJobs while it lives.
@@ -78,133 +73,24 @@ struct PrintMailbox {
 
 namespace {
 
-// Bounds every wait of one connection to the server: libcups asks it each time a slice of
-// waiting has passed.
-struct Waiter {
-    Clock::time_point deadline;
-    const std::atomic<bool>* cancelled = nullptr;  // none: only the deadline ends the waits
-    bool gaveUp = false;
-
-    bool overdue() const {
-        return Clock::now() >= deadline || (cancelled != nullptr && cancelled->load());
-    }
-
-    static int keepWaiting(http_t*, void* data) {
-        auto* waiter = static_cast<Waiter*>(data);
-        if (waiter->overdue()) {
-            waiter->gaveUp = true;
-            return 0;
-        }
-        return 1;
-    }
-};
-
-// A connection to the print server whose every wait ends by the waiter's deadline.
-struct Connection {
-    http_t* http = nullptr;
-
-    explicit Connection(Waiter& waiter) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(waiter.deadline - Clock::now());
-        if (left.count() <= 0) {
-            waiter.gaveUp = true;
-            return;
-        }
-        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                            static_cast<int>(left.count()), nullptr);
-        if (http == nullptr) {
-            waiter.gaveUp = waiter.overdue();
-            return;
-        }
-        httpSetTimeout(http, kWaitSlice, &Waiter::keepWaiting, &waiter);
-    }
-    ~Connection() {
-        if (http != nullptr) {
-            httpClose(http);
-        }
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-};
-
-struct Printer {
-    Lookup lookup = Lookup::pending;
-    std::string name;
-};
-
-Printer lookUpDefaultPrinter(PrintJob& job) {
-    Waiter waiter{job.started + PrintJobs::kLookupBound, &job.cancelled};
-    Connection server(waiter);
-    if (server.http == nullptr) {
-        // A server that does not take the connection at all is no printer; one that lets
-        // the time pass does not answer.
-        return {waiter.gaveUp ? Lookup::noAnswer : Lookup::noPrinter, {}};
-    }
-    cups_dest_t* dest = cupsGetNamedDest(server.http, nullptr, nullptr);
-    if (dest == nullptr) {
-        return {waiter.gaveUp ? Lookup::noAnswer : Lookup::noPrinter, {}};
-    }
-    Printer found{Lookup::found, dest->name};
-    cupsFreeDests(1, dest);
-    return found;
+// What a failed request tells the pupil: a server that let the time pass did not answer.
+PrintOutcome outcomeOf(Reply failure, PrintOutcome whenRefused) {
+    return failure == Reply::silent ? PrintOutcome::noAnswer : whenRefused;
 }
 
-bool succeeded(ipp_status_t status) {
-    return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
-}
-
-// The job's state once it has the page: an error state means the page will not come out.
-PrintOutcome jobStateAfterHandOver(PrintJob& job, int jobId) {
-    Waiter waiter{Clock::now() + kStatusBound, &job.cancelled};
-    Connection server(waiter);
-    if (server.http == nullptr) {
-        return PrintOutcome::printed;
-    }
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/jobs/%d", jobId);
-    while (!waiter.overdue()) {
-        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                     cupsUser());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                     "job-state");
-        ipp_t* response = cupsDoRequest(server.http, request, "/");
-        ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-        const int value = state != nullptr ? ippGetInteger(state, 0) : 0;
-        ippDelete(response);
-        if (value == IPP_JSTATE_ABORTED || value == IPP_JSTATE_CANCELED) {
-            return PrintOutcome::refused;
-        }
-        if (value == IPP_JSTATE_COMPLETED || state == nullptr) {
-            break;
-        }
-        std::this_thread::sleep_for(kStatusInterval);
-    }
-    return PrintOutcome::printed;
-}
-
-void reach(PrintJob& job, PrintJobs::Step step) {
-    if (job.stepHook) {
-        job.stepHook(step);
-    }
-}
-
-// Whether the thread may make its next request. Decided under the job's lock, which the
-// giving up takes too: a job given up stops here, before it sends anything more; a job that
-// goes on to its document can no longer be given up from outside.
-bool mayGoOn(PrintJob& job, PrintJobs::Step step) {
-    reach(job, step);
+// Whether the thread may make its next request, and where it stands then. Decided under the
+// job's lock, which the giving up takes too: a job given up stops here, before it sends
+// anything more; a job that goes on to its document can no longer be given up from outside.
+bool mayGoOn(PrintJob& job, std::optional<Stage> next = std::nullopt) {
     const std::lock_guard lock(job.mutex);
     if (job.outcome) {
         return false;
     }
-    if (step == PrintJobs::Step::connect) {
-        job.stage = Stage::preparing;
-        job.sendStarted = Clock::now();
-    } else if (step == PrintJobs::Step::startDocument) {
-        job.stage = Stage::sendingDocument;
+    if (next) {
+        job.stage = *next;
+        if (*next == Stage::preparing) {
+            job.sendStarted = Clock::now();
+        }
     }
     return true;
 }
@@ -215,90 +101,80 @@ void markHandedOver(PrintJob& job) {
     job.handedOverAt = Clock::now();
 }
 
-// Create-Job on this connection. libcups's cupsCreateJob first looks the printer up again
-// over a connection of its own, whose waits have no bound of ours.
-int createJob(http_t* http, const std::string& printer, const std::string& title) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", printer.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-    const std::string resource = "/printers/" + printer;
-    ipp_t* response = cupsDoRequest(http, request, resource.c_str());
-    ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
-    const int jobId = succeeded(cupsLastError()) && id != nullptr ? ippGetInteger(id, 0) : 0;
-    ippDelete(response);
-    return jobId;
+// The job's state once it has the page: an error state means the page will not come out.
+PrintOutcome jobStateAfterHandOver(PrintJob& job, int jobId) {
+    const WaitBound bound{Clock::now() + job.bounds.status, &job.cancelled};
+    const PrintServer::Connected server = job.server->connect(bound);
+    if (!server.connection) {
+        return PrintOutcome::printed;
+    }
+    while (!bound.over()) {
+        const JobState state = server.connection->jobState(jobId);
+        if (state == JobState::stopped) {
+            return PrintOutcome::refused;
+        }
+        if (state == JobState::completed || state == JobState::unknown) {
+            break;
+        }
+        std::this_thread::sleep_for(kStatusInterval);
+    }
+    return PrintOutcome::printed;
 }
 
 // Sends the page; nothing when the job was given up before its document (nothing was sent,
 // and the pupil has been told).
 std::optional<PrintOutcome> sendPage(PrintJob& job, const std::string& printer,
                                      const QByteArray& page, const std::string& title) {
-    using Step = PrintJobs::Step;
     int jobId = 0;
     {
-        if (!mayGoOn(job, Step::connect)) {
+        if (!mayGoOn(job, Stage::preparing)) {
             return std::nullopt;
         }
-        Waiter waiter{Clock::now() + PrintJobs::kSendBound, &job.cancelled};
-        Connection server(waiter);
-        if (server.http == nullptr) {
-            return waiter.gaveUp ? PrintOutcome::noAnswer : PrintOutcome::noPrinter;
+        const PrintServer::Connected server =
+            job.server->connect({Clock::now() + job.bounds.send, &job.cancelled});
+        if (!server.connection) {
+            return outcomeOf(server.reply, PrintOutcome::noPrinter);
         }
+        PrintServer::Connection& connection = *server.connection;
         // A job made but not given its page is taken back, so that nothing waits on the
-        // server for a page that will not come. Not from a server that stopped answering.
+        // server for a page that will not come. A job given up has its waits cut short: the
+        // taking back has a bound of its own.
         const auto takeBack = [&] {
-            if (jobId != 0 && !waiter.gaveUp) {
-                // A job given up has its waits cut short: the taking back has a bound of its own.
-                Waiter cancelling{Clock::now() + kStatusBound};
-                httpSetTimeout(server.http, kWaitSlice, &Waiter::keepWaiting, &cancelling);
-                cupsCancelJob2(server.http, printer.c_str(), jobId, 0);
-                httpSetTimeout(server.http, kWaitSlice, &Waiter::keepWaiting, &waiter);
+            if (jobId != 0) {
+                connection.cancelJob(printer, jobId, {Clock::now() + job.bounds.status});
             }
         };
-        const auto failed = [&] {
-            takeBack();
-            return waiter.gaveUp ? PrintOutcome::noAnswer : PrintOutcome::refused;
-        };
-        if (!mayGoOn(job, Step::createJob)) {
-            return std::nullopt;
-        }
-        jobId = createJob(server.http, printer, title);
-        if (jobId == 0) {
-            return failed();
-        }
-        if (!mayGoOn(job, Step::startDocument)) {
-            takeBack();
-            return std::nullopt;
-        }
-        if (cupsStartDocument(server.http, printer.c_str(), jobId, title.c_str(), CUPS_FORMAT_PDF,
-                              1) != HTTP_STATUS_CONTINUE) {
-            return failed();
-        }
-        for (qsizetype at = 0; at < page.size(); at += kChunk) {
-            const std::size_t length =
-                std::min<std::size_t>(kChunk, static_cast<std::size_t>(page.size() - at));
-            if (cupsWriteRequestData(server.http, page.constData() + at, length) !=
-                HTTP_STATUS_CONTINUE) {
-                cupsFinishDocument(server.http, printer.c_str());
-                return failed();
+        // Not from a server that stopped answering.
+        const auto failed = [&](Reply failure) {
+            if (failure != Reply::silent) {
+                takeBack();
             }
+            return outcomeOf(failure, PrintOutcome::refused);
+        };
+        if (!mayGoOn(job)) {
+            return std::nullopt;
         }
-        reach(job, Step::finishDocument);  // on its way: the server's answer decides
-        if (!succeeded(cupsFinishDocument(server.http, printer.c_str()))) {
-            return failed();
+        const PrintServer::Created created = connection.createJob(printer, title);
+        if (created.reply != Reply::done) {
+            return failed(created.reply);
+        }
+        jobId = created.job;
+        if (!mayGoOn(job, Stage::sendingDocument)) {
+            takeBack();
+            return std::nullopt;
+        }
+        const std::string_view document(page.constData(), static_cast<std::size_t>(page.size()));
+        if (const Reply sent = connection.sendDocument(printer, jobId, title, document);
+            sent != Reply::done) {
+            return failed(sent);
+        }
+        // On its way: the server's answer decides.
+        if (const Reply finished = connection.finishDocument(printer); finished != Reply::done) {
+            return failed(finished);
         }
     }
     markHandedOver(job);
     return jobStateAfterHandOver(job, jobId);
-}
-
-PrintOutcome outcomeOf(Lookup lookup) {
-    return lookup == Lookup::noAnswer ? PrintOutcome::noAnswer : PrintOutcome::noPrinter;
 }
 
 // The job's outcome, unless it was given up already; the window hears of it.
@@ -316,10 +192,11 @@ void settle(const std::shared_ptr<PrintJob>& job, PrintMailbox& mailbox, PrintOu
 }
 
 void runJob(const std::shared_ptr<PrintJob>& job, const std::shared_ptr<PrintMailbox>& mailbox) {
-    if (!mayGoOn(*job, PrintJobs::Step::lookUp)) {
+    if (!mayGoOn(*job)) {
         return;
     }
-    const Printer printer = lookUpDefaultPrinter(*job);
+    const PrintServer::Printer printer =
+        job->server->findDefaultPrinter({job->started + job->bounds.lookup, &job->cancelled});
     QByteArray page;
     std::string title;
     {
@@ -333,17 +210,17 @@ void runJob(const std::shared_ptr<PrintJob>& job, const std::shared_ptr<PrintMai
         page = *job->page;
         title = job->title;
     }
-    const std::optional<PrintOutcome> outcome = printer.lookup == Lookup::found
-                                                    ? sendPage(*job, printer.name, page, title)
-                                                    : std::optional(outcomeOf(printer.lookup));
+    const std::optional<PrintOutcome> outcome =
+        printer.reply == Reply::done ? sendPage(*job, printer.name, page, title)
+                                     : outcomeOf(printer.reply, PrintOutcome::noPrinter);
     // No outcome only for a job given up, which keeps the outcome the pupil was told.
     settle(job, *mailbox, outcome.value_or(PrintOutcome::noAnswer));
 }
 
 // The outcome that the window's side decides for a job whose thread has not decided in time,
-// or none yet. The threads' own waits have bounds; this holds also where libcups or the
-// system's resolver waits without one. A job whose document is on its way is left to the
-// server's answer.
+// or none yet. The threads' own waits have bounds; this holds also where the print server's
+// library or the system's resolver waits without one. A job whose document is on its way is left to
+// the server's answer.
 std::optional<PrintOutcome> overdueOutcome(const PrintJob& job, Clock::time_point now) {
     constexpr std::chrono::milliseconds kGrace{500};
     if (job.outcome) {
@@ -354,11 +231,11 @@ std::optional<PrintOutcome> overdueOutcome(const PrintJob& job, Clock::time_poin
     };
     switch (job.stage) {
         case Stage::lookingUp:
-            return after(job.started, PrintJobs::kLookupBound, PrintOutcome::noAnswer);
+            return after(job.started, job.bounds.lookup, PrintOutcome::noAnswer);
         case Stage::preparing:
-            return after(*job.sendStarted, PrintJobs::kSendBound, PrintOutcome::noAnswer);
+            return after(*job.sendStarted, job.bounds.send, PrintOutcome::noAnswer);
         case Stage::handedOver:
-            return after(*job.handedOverAt, kStatusBound, PrintOutcome::printed);
+            return after(*job.handedOverAt, job.bounds.status, PrintOutcome::printed);
         case Stage::waitingForPage:
         case Stage::sendingDocument:
         case Stage::over:
@@ -367,8 +244,8 @@ std::optional<PrintOutcome> overdueOutcome(const PrintJob& job, Clock::time_poin
     return std::nullopt;
 }
 
-// Gives up on the job with that outcome: the thread stops at its next request, or its next
-// slice of waiting. Under the job's lock.
+// Gives up on the job with that outcome: the thread stops at its next request, and its waits
+// end. Under the job's lock.
 void giveUp(PrintJob& job, PrintOutcome outcome) {
     job.outcome = outcome;
     job.cancelled = true;
@@ -377,17 +254,18 @@ void giveUp(PrintJob& job, PrintOutcome outcome) {
 
 }  // namespace
 
-PrintJobs::PrintJobs(QObject* parent)
-    : QObject(parent), mailbox_(std::make_shared<PrintMailbox>()) {
+PrintJobs::PrintJobs(std::shared_ptr<PrintServer> server, PrintBounds bounds)
+    : server_(std::move(server)), bounds_(bounds), mailbox_(std::make_shared<PrintMailbox>()) {
     mailbox_->receiver = this;
     mailbox_->deliver = [](PrintJobs* jobs, const std::shared_ptr<PrintJob>& job) {
         jobs->deliver(job);
     };
     watchdog_.setInterval(100);
-    connect(&watchdog_, &QTimer::timeout, this, [this] { giveUpOverdueJobs(Clock::now()); });
+    connect(&watchdog_, &QTimer::timeout, this, [this] { giveUpOverdueJobs(); });
 }
 
-void PrintJobs::giveUpOverdueJobs(Clock::time_point now) {
+void PrintJobs::giveUpOverdueJobs() {
+    const Clock::time_point now = Clock::now();
     bool waiting = false;
     for (const auto& job : sent_) {
         bool gaveUp = false;
@@ -413,8 +291,8 @@ PrintJobs::~PrintJobs() {
         const std::lock_guard lock(mailbox_->mutex);
         mailbox_->receiver = nullptr;
     }
-    // The threads are not joined: one may be inside a wait of libcups for up to a slice, or
-    // in a name lookup of the system's resolver, which has no bound of ours. They end by
+    // The threads are not joined: one may be inside a wait for the server for up to a slice,
+    // or in a name lookup of the system's resolver, which has no bound of ours. They end by
     // themselves and post to no one.
     for (const auto& job : sent_) {
         job->cancelled = true;
@@ -427,14 +305,9 @@ void PrintJobs::setOutcomeHandler(std::function<void(PrintOutcome)> handler) {
     handler_ = std::move(handler);
 }
 
-void PrintJobs::setStepHook(std::function<void(Step)> hook) {
-    stepHook_ = std::move(hook);
-}
-
 void PrintJobs::start() {
     drop();
-    auto job = std::make_shared<PrintJob>();
-    job->stepHook = stepHook_;
+    auto job = std::make_shared<PrintJob>(server_, bounds_);
     try {
         std::thread(runJob, job, mailbox_).detach();
     } catch (const std::system_error&) {
@@ -453,12 +326,12 @@ void PrintJobs::drop() {
     current_.reset();
 }
 
-void PrintJobs::send(QByteArray document, QString title, std::string pdfFileName) {
+void PrintJobs::send(QByteArray document, std::string title, std::string pdfFileName) {
     if (!current_ || document.isEmpty()) {
         // No thread for the job, or no page to send: told as not printed all the same.
         const PrintOutcome outcome = current_ ? PrintOutcome::refused : PrintOutcome::noPrinter;
         drop();
-        auto failed = std::make_shared<PrintJob>();
+        auto failed = std::make_shared<PrintJob>(server_, bounds_);
         failed->page = std::move(document);
         failed->pdfFileName = std::move(pdfFileName);
         failed->outcome = outcome;
@@ -470,7 +343,7 @@ void PrintJobs::send(QByteArray document, QString title, std::string pdfFileName
     {
         const std::lock_guard lock(current_->mutex);
         current_->page = std::move(document);
-        current_->title = title.toStdString();
+        current_->title = std::move(title);
         current_->pdfFileName = std::move(pdfFileName);
         current_->changed.notify_all();
     }

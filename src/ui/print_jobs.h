@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "print_server.h"
 #include "worksheet/platform.h"
 
 namespace ui {
@@ -24,8 +24,19 @@ struct UnsentPage {
     std::string fileName;
 };
 
-// Print jobs on the system's default printer through CUPS, each on a thread of its own: the
-// window's thread only starts a job, hands it its page and hears its outcome. Every wait for
+// How long the print server has for each part of a job.
+struct PrintBounds {
+    // To name the default printer, from the job's start.
+    std::chrono::milliseconds lookup = std::chrono::seconds(10);
+    // To take the page, from the moment it is handed over.
+    std::chrono::milliseconds send = std::chrono::seconds(10);
+    // To show whether it began the job or failed it, once it has the page (a job it still
+    // works on then counts as taken); and to take back a job that will get no page.
+    std::chrono::milliseconds status = std::chrono::seconds(3);
+};
+
+// Print jobs on the print server's default printer, each on a thread of its own: the window's
+// thread only starts a job, hands it its page and hears its outcome. Every wait for
 // the print server has a bound, so that a server that is slow, asleep or gone costs the pupil
 // at most a few seconds and never the window.
 //
@@ -38,15 +49,7 @@ struct UnsentPage {
 class PrintJobs : public QObject {
     Q_OBJECT
   public:
-    // How long the server has to name the default printer, from the job's start; and how long
-    // it has to take the page, from the moment the page is handed over.
-    static constexpr std::chrono::seconds kLookupBound{10};
-    static constexpr std::chrono::seconds kSendBound{10};
-
-    // The requests of a job's thread, in their order.
-    enum class Step { lookUp, connect, createJob, startDocument, finishDocument };
-
-    explicit PrintJobs(QObject* parent = nullptr);
+    explicit PrintJobs(std::shared_ptr<PrintServer> server, PrintBounds bounds = {});
     ~PrintJobs() override;  // a job still on its way is abandoned, not waited for
 
     // Called on the window's thread with each sent page's outcome, after the event loop's turn.
@@ -55,7 +58,7 @@ class PrintJobs : public QObject {
     void start();  // a new job: looks for the default printer at once
     void drop();   // the job started last gets no page
     // The page of the job started last, with the file name proposed for it as a PDF.
-    void send(QByteArray document, QString title, std::string pdfFileName);
+    void send(QByteArray document, std::string title, std::string pdfFileName);
 
     // For the end of the program only, where no box may open: from the first call on, no
     // outcome reaches the handler any more.
@@ -65,17 +68,14 @@ class PrintJobs : public QObject {
     // pages that did not reach the server.
     std::vector<UnsentPage> finish(std::chrono::steady_clock::time_point deadline);
 
-    // For tests. The hook runs on a job's thread just before it decides whether to go on with
-    // the step (for finishDocument: with the document sent, before the server's answer).
-    void setStepHook(std::function<void(Step)> hook);
-    // Gives up on the jobs overdue at `now`, as the watchdog does at that moment.
-    void giveUpOverdueJobs(std::chrono::steady_clock::time_point now);
-
   private:
+    // Gives up on the jobs whose thread has not decided within their bound.
+    void giveUpOverdueJobs();
     void deliver(const std::shared_ptr<PrintJob>& job);
 
+    std::shared_ptr<PrintServer> server_;  // shared with the jobs' threads, which may outlive this
+    PrintBounds bounds_;
     std::function<void(worksheet::PrintOutcome)> handler_;
-    std::function<void(Step)> stepHook_;
     std::shared_ptr<PrintMailbox> mailbox_;
     std::shared_ptr<PrintJob> current_;
     std::vector<std::shared_ptr<PrintJob>> sent_;  // until their outcome is told

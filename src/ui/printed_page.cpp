@@ -4,7 +4,7 @@
 #include <QPicture>
 #include <algorithm>
 
-#include "form1.h"
+#include "layout/form1_layout.h"
 
 namespace ui {
 
@@ -16,7 +16,8 @@ constexpr int kDesignDotsPerInch = 96;
 
 }  // namespace
 
-bool paintWindowOnPage(QPainter& painter, const QSizeF& printableArea, Form1& window) {
+bool paintWindowOnPage(QPainter& painter, const QSizeF& printableArea,
+                       const WindowDrawing& drawWindow) {
     const QSizeF source(layout::kClientWidth, layout::kClientHeight);
     if (printableArea.isEmpty()) {
         return false;
@@ -35,7 +36,7 @@ bool paintWindowOnPage(QPainter& painter, const QSizeF& printableArea, Form1& wi
         if (!recorder.begin(&picture)) {
             return false;
         }
-        window.renderDesignLayout(recorder);
+        drawWindow(recorder);
     }
 
     painter.save();
@@ -52,7 +53,7 @@ bool paintWindowOnPage(QPainter& painter, const QSizeF& printableArea, Form1& wi
     painter.setRenderHint(QPainter::LosslessImageRendering);
     if (designResolution) {
         // Text and lines reach a PDF page as text and vector drawing.
-        window.renderDesignLayout(painter);
+        drawWindow(painter);
     } else {
         // A picture plays back enlarged by the ratio of the page's resolution to its own;
         // undone here, so that one unit is one pixel of the window.

@@ -9,11 +9,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "form1.h"
-#include "gamen_surface.h"
 #include "page_document.h"
 #include "pdf_file.h"
-#include "printing/pdf_file_name.h"
 #include "work_keeper.h"
 
 namespace ui {
@@ -48,24 +45,21 @@ std::string QtPlatform::inputBox(std::string_view prompt, std::string_view title
 }
 
 void QtPlatform::startPrintJob() {
-    printJobs_.start();
+    printJobs_->start();
 }
 
 void QtPlatform::dropPrintJob() {
-    printJobs_.drop();
+    printJobs_->drop();
 }
 
-void QtPlatform::makePage() {
-    // On the screen the name label is white on white; on paper the name must be legible.
-    surface_->setPrintAppearance(true);
-    page_ = makePageDocument(window_, QPageLayout::Landscape);
-    surface_->setPrintAppearance(false);
+void QtPlatform::makePage(const worksheet::PageRequest& page) {
+    page_ = makePageDocument(drawWindow_, page);
 }
 
-void QtPlatform::sendPage() {
-    const QString title = window_.windowTitle();
-    printJobs_.send(page_, title.isEmpty() ? QCoreApplication::applicationName() : title,
-                    worksheet::pdfFileName(window_.worksheet().nameOnPage));
+void QtPlatform::sendPage(const worksheet::PageRequest& page) {
+    printJobs_->send(
+        page_, page.title.empty() ? QCoreApplication::applicationName().toStdString() : page.title,
+        page.fileName);
 }
 
 bool QtPlatform::askSaveOrClose(std::string_view text, std::string_view title,

@@ -25,6 +25,16 @@ enum class PdfWrite {
     failed,        // any other error of the file system
 };
 
+enum class PageOrientation { portrait, landscape };
+
+// The page that a print or a PDF file asks for, as the worksheet fills it in.
+struct PageRequest {
+    std::string title;     // the window's caption: the document's title and the print job's name
+    std::string name;      // the pupil's name, which the page shows after "名前："
+    std::string fileName;  // the file name proposed for the page as a PDF
+    PageOrientation orientation = PageOrientation::landscape;
+};
+
 // The operations of the outside world that the worksheet's data cannot express.
 // The window implements them with Qt; the tests with a recording fake.
 class Platform {
@@ -42,10 +52,11 @@ class Platform {
     // later on the window's thread through pageSendFinished() (printing/print_with_name.h).
     virtual void startPrintJob() = 0;  // begins looking for the default printer at once
     virtual void dropPrintJob() = 0;   // the job started last will get no page
-    // Makes the window's page, one landscape page, and keeps it: the same document goes to the
-    // printer and into the PDF file.
-    virtual void makePage() = 0;
-    virtual void sendPage() = 0;  // hands the page made last to the job started last
+    // Makes the window's page, one page as the request says, and keeps it: the same document
+    // goes to the printer and into the PDF file.
+    virtual void makePage(const PageRequest& page) = 0;
+    // Hands the page made last for that request to the job started last.
+    virtual void sendPage(const PageRequest& page) = 0;
     // A box with the error icon and two buttons, the first the default; true for the first.
     virtual bool askSaveOrClose(std::string_view text, std::string_view title,
                                 std::string_view saveButton, std::string_view closeButton) = 0;

@@ -20,6 +20,12 @@ const std::string kSaveOrCloseButtons = " [PDFで保存…|閉じる]";
 const std::string kPdfOffer =
     "\n\nページをPDFファイルに保存して提出できます。もう一度「印刷」を押すと、印刷をやり直します。";
 
+// A page request as one line: title | name | file name | orientation.
+std::string shown(const PageRequest& page) {
+    return page.title + " | " + page.name + " | " + page.fileName + " | " +
+           (page.orientation == PageOrientation::landscape ? "landscape" : "portrait");
+}
+
 class PrintWithName : public ::testing::Test {
   protected:
     PrintWithName() {
@@ -81,6 +87,21 @@ TEST_F(PrintWithName, AsksForTheNameThenLabelsKeepsTheInkAndSendsALandscapePage)
     pageSendFinished(ws, PrintOutcome::printed);
     EXPECT_TRUE(platform.calls.empty());
     EXPECT_FALSE(ws.pageOnItsWay);
+}
+
+TEST_F(PrintWithName, ThePageIsAskedForWithTheTitleTheNameItsFileNameAndLandscape) {
+    printAs("山田/花子");
+    const std::string page =
+        "円周角の定理　　 by t.Orvane | 山田/花子 | 円周角の証明_山田_花子.pdf | landscape";
+    EXPECT_EQ(shown(platform.madePage), page);
+    EXPECT_EQ(shown(platform.sentPage), page);
+
+    // The page of Ctrl+S alike.
+    pageSendFinished(ws, PrintOutcome::printed);
+    platform.inputAnswers.push_back("一郎");
+    savePdfWithName(ws);
+    EXPECT_EQ(shown(platform.madePage),
+              "円周角の定理　　 by t.Orvane | 一郎 | 円周角の証明_一郎.pdf | landscape");
 }
 
 TEST_F(PrintWithName, AnEmptyAnswerOrACancelDropsTheJobAndChangesNothing) {

@@ -10,6 +10,8 @@
 
 #include "printing/pdf_file_name.h"
 #include "private_print_server.h"
+#include "support/scripted_print_server.h"
+#include "ui/cups_print_server.h"
 #include "ui/print_hooks.h"
 #include "ui/print_jobs.h"
 #include "ui/termination_signals.h"
@@ -49,8 +51,21 @@ class PrintAtQuit : public PrivatePrintServer {
     static std::chrono::milliseconds finishTimed(ui::Form1& form) {
         QElapsedTimer clock;
         clock.start();
-        ui::finishPrinting(form);
+        ui::finishPrinting(form, form.printJobs());
         return std::chrono::milliseconds(clock.elapsed());
+    }
+
+    // A window whose pages go to the suite's print server, where one request of theirs first
+    // stands still for `stall`, whatever its bound.
+    static std::unique_ptr<ui::Form1> windowStalling(ScriptedPrintServer::Request request,
+                                                     std::chrono::milliseconds stall) {
+        auto server =
+            std::make_shared<ScriptedPrintServer>(std::make_shared<ui::CupsPrintServer>());
+        server->on(request, ScriptedPrintServer::Way::answer, stall);
+        auto form = std::make_unique<ui::Form1>(nullptr, std::make_unique<ui::PrintJobs>(server));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return form;
     }
 
     // The file holds the page printed for 花子.
@@ -109,15 +124,8 @@ TEST_F(PrintAtQuit, AFailureDuringTheWaitIsKeptBesideEarlierPagesHoweverTheProgr
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.how);
         ++number;
-        window = std::make_unique<ui::Form1>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The refusal comes a second after the end began.
-        window->printJobs().setStepHook([](ui::PrintJobs::Step step) {
-            if (step == ui::PrintJobs::Step::lookUp) {
-                std::this_thread::sleep_for(1s);
-            }
-        });
+        window = windowStalling(ScriptedPrintServer::Request::findDefaultPrinter, 1s);
         ModalAnswerer answerer(QStringLiteral("花子"));
         clickButton(*window, "Command6");
         ASSERT_EQ(answerer.seen.size(), 1u) << answerer.describe();
@@ -139,12 +147,8 @@ TEST_F(PrintAtQuit, AFailureDuringTheWaitIsKeptBesideEarlierPagesHoweverTheProgr
 // does not print afterwards.
 TEST_F(PrintAtQuit, AJobStuckPastTheDeadlineIsGivenUpAndKeptWithinTenSeconds) {
     ASSERT_EQ(runCommand("cupsaccept " + shellQuoted(queue) + " 2>&1").exitCode, 0);
-    // The thread stands still for longer than the end may take, before its Create-Job.
-    window->printJobs().setStepHook([](ui::PrintJobs::Step step) {
-        if (step == ui::PrintJobs::Step::createJob) {
-            std::this_thread::sleep_for(11s);
-        }
-    });
+    // The thread stands still for longer than the end may take, in its Create-Job.
+    window = windowStalling(ScriptedPrintServer::Request::createJob, 11s);
     ModalAnswerer answerer(QStringLiteral("花子"));
     clickButton(*window, "Command6");
     ASSERT_EQ(answerer.seen.size(), 1u) << answerer.describe();

@@ -353,7 +353,7 @@ TEST_F(PrintEndToEnd, QuitRightAfterTheNameStillHandsThePageToTheServer) {
     // 終了 ends the program's event loop, and the program's end follows, as in main().
     QTimer::singleShot(0, [&form] { clickButton(form, "Command2"); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    ui::finishPrinting(form);
+    ui::finishPrinting(form, form.printJobs());
 
     EXPECT_FALSE(form.isVisible());
     // The page went while the process waited.

@@ -5,17 +5,17 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "printing/print_with_name.h"
 #include "private_print_server.h"
+#include "support/scripted_print_server.h"
 #include "ui/print_jobs.h"
 
 namespace {
@@ -46,8 +46,6 @@ extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo
 
 namespace worksheet::testing {
 namespace {
-
-using Step = ui::PrintJobs::Step;
 
 // A page that the pupil was told did not go never comes out later: the job's thread stops
 // before its next request once the window's side gave up on it. A page whose document was
@@ -124,81 +122,56 @@ TEST_F(PrintGivenUp, ALookupThatStallsPastTheBoundIsToldAsNotPrintedAndNeverPrin
     EXPECT_EQ(answerer.seen.size(), 1u) << answerer.describe();
 }
 
-// The job's thread held at a request while the window's side gives up on it, as at the moment
-// its bound runs out.
-struct HeldStep {
-    Step at;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool reached = false;
-    bool released = false;
-    std::vector<Step> steps;  // every step the thread came to
-
-    void arrive(Step step) {
-        std::unique_lock lock(mutex);
-        steps.push_back(step);
-        if (step == at) {
-            reached = true;
-            changed.notify_all();
-            changed.wait(lock, [this] { return released; });
-        }
-    }
-    bool hasReached() {
-        const std::lock_guard lock(mutex);
-        return reached;
-    }
-    void release() {
-        const std::lock_guard lock(mutex);
-        released = true;
-        changed.notify_all();
-    }
-    std::vector<Step> stepsSoFar() {
-        const std::lock_guard lock(mutex);
-        return steps;
-    }
-};
-
+// The job's thread held in a request, as by a server or a resolver that stands still, while
+// the window's side gives up on it at the end of its bound.
 TEST_F(PrintGivenUp, TheGivingUpAndTheThreadsNextRequestAreDecidedTogether) {
-    const std::vector<Step> all = {Step::lookUp, Step::connect, Step::createJob,
-                                   Step::startDocument, Step::finishDocument};
+    using Request = ScriptedPrintServer::Request;
+    const std::vector<Request> all = {Request::findDefaultPrinter, Request::connect,
+                                      Request::createJob, Request::sendDocument,
+                                      Request::finishDocument};
+    constexpr ui::PrintBounds kBounds{1s, 1s, 1s};
+    constexpr auto kBoundsOver = 2500ms;  // from the job's start, the window's grace included
     struct Case {
-        Step heldAt;
+        Request heldIn;
         bool printed;  // else told as not answering, with nothing sent
     };
-    for (const Case c : {Case{Step::lookUp, false}, Case{Step::createJob, false},
-                         Case{Step::startDocument, false}, Case{Step::finishDocument, true}}) {
-        SCOPED_TRACE(int(c.heldAt));
-        const std::set<fs::path> before = submittedDocuments();
-        auto held = std::make_shared<HeldStep>();
-        held->at = c.heldAt;
-        window->printJobs().setStepHook([held](Step step) { held->arrive(step); });
+    for (const Case c : {Case{Request::findDefaultPrinter, false}, Case{Request::connect, false},
+                         Case{Request::createJob, false}, Case{Request::sendDocument, true}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.heldIn));
+        auto server = std::make_shared<ScriptedPrintServer>();
+        server->on(c.heldIn, ScriptedPrintServer::Way::hold);
+        window =
+            std::make_unique<ui::Form1>(nullptr, std::make_unique<ui::PrintJobs>(server, kBounds));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ModalAnswerer answerer(QStringLiteral("花子"));
         clickButton(*window, "Command6");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return held->hasReached(); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->reached(c.heldIn); }, 15000));
 
         // Every bound has run out, for the window's side.
-        window->printJobs().giveUpOverdueJobs(Clock::now() + 1h);
-        held->release();
+        QTest::qWait(int(kBoundsOver.count()));
+        server->release();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->worksheet().pageOnItsWay; }, 15000));
-        QTest::qWait(1500);  // whatever the thread would do after, it has done
+        QTest::qWait(500);  // whatever the thread would do after, it has done
 
-        std::size_t added = 0;
-        for (const fs::path& d : submittedDocuments()) {
-            added += before.contains(d) ? 0 : 1;
-        }
-        const auto held_at = std::find(all.begin(), all.end(), c.heldAt);
+        const auto heldIn = std::find(all.begin(), all.end(), c.heldIn);
+        std::vector<Request> expected(all.begin(), heldIn + 1);
         if (c.printed) {
             EXPECT_EQ(answerer.seen.size(), 1u) << answerer.describe();
-            EXPECT_EQ(added, 1u) << serverLog();
-            EXPECT_EQ(held->stepsSoFar(), all);
+            EXPECT_EQ(server->documentsTaken(), 1);
+            expected = all;
+            // The job's state, on a connection of its own.
+            expected.insert(expected.end(), {Request::connect, Request::jobState});
         } else {
             expectNoAnswerBox(answerer);
-            EXPECT_EQ(added, 0u) << serverLog();
-            // It stopped where it was held; a job it had made is taken back.
-            EXPECT_EQ(held->stepsSoFar(), std::vector<Step>(all.begin(), held_at + 1));
-            EXPECT_EQ(unfinishedJobs(), "");
+            EXPECT_EQ(server->documentsTaken(), 0);
+            // It stopped after the request it was held in; a job it had made is taken back.
+            if (c.heldIn == Request::createJob) {
+                expected.push_back(Request::cancelJob);
+            }
         }
-        runCommand("cancel -a " + shellQuoted(queue) + " 2>&1");
+        EXPECT_EQ(server->requests(), expected);
+        EXPECT_EQ(server->unfinishedJobs(), 0u);
     }
 }
 

@@ -26,6 +26,8 @@ class RecordingPlatform : public Platform {
     std::deque<PdfWrite> pdfWrites;        // the results of writePdf in turn; saved after them
     std::function<void()> onMakePage;      // lets a test look at the worksheet as the page is made
     std::string lastProposedFileName;
+    PageRequest madePage;  // the requests of the last page made and sent
+    PageRequest sentPage;
 
     void showErrorMessage(std::string_view text, std::string_view title) override {
         calls.push_back("showErrorMessage " + std::string(title) + " " + std::string(text));
@@ -42,13 +44,17 @@ class RecordingPlatform : public Platform {
     }
     void startPrintJob() override { calls.push_back("startPrintJob"); }
     void dropPrintJob() override { calls.push_back("dropPrintJob"); }
-    void makePage() override {
+    void makePage(const PageRequest& page) override {
         calls.push_back("makePage");
+        madePage = page;
         if (onMakePage) {
             onMakePage();
         }
     }
-    void sendPage() override { calls.push_back("sendPage"); }
+    void sendPage(const PageRequest& page) override {
+        calls.push_back("sendPage");
+        sentPage = page;
+    }
     bool askSaveOrClose(std::string_view text, std::string_view title, std::string_view saveButton,
                         std::string_view closeButton) override {
         calls.push_back("askSaveOrClose " + std::string(title) + " " + std::string(text) + " [" +

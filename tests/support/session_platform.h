@@ -24,8 +24,8 @@ class SessionPlatform : public Platform {
     std::string inputBox(std::string_view, std::string_view) override { return ""; }
     void startPrintJob() override {}
     void dropPrintJob() override {}
-    void makePage() override {}
-    void sendPage() override {}
+    void makePage(const PageRequest&) override {}
+    void sendPage(const PageRequest&) override {}
     bool askSaveOrClose(std::string_view, std::string_view, std::string_view,
                         std::string_view) override {
         return false;

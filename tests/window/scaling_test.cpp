@@ -209,7 +209,8 @@ QImage page(ui::Form1& form) {
     QImage image(ui::designSizeAt(1.5), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    EXPECT_TRUE(ui::paintWindowOnPage(painter, image.size(), form));
+    EXPECT_TRUE(ui::paintWindowOnPage(painter, image.size(),
+                                      [&form](QPainter& p) { form.renderDesignLayout(p); }));
     return image;
 }
 

@@ -61,7 +61,7 @@ std::string WebPlatform::inputBox(std::string_view prompt, std::string_view titl
     return answer;
 }
 
-void WebPlatform::sendPage() {
+void WebPlatform::sendPage(const worksheet::PageRequest&) {
     // The page must not call into the core while the core waits for the print: the name that
     // the page prints comes along.
     const worksheet::TextObject& name = scene_->Label7;

@@ -27,8 +27,8 @@ class WebPlatform : public worksheet::Platform {
     // comes: the browser's dialog itself offers to save the page as a PDF.
     void startPrintJob() override {}
     void dropPrintJob() override {}
-    void makePage() override {}
-    void sendPage() override;
+    void makePage(const worksheet::PageRequest&) override {}
+    void sendPage(const worksheet::PageRequest& page) override;
     bool askSaveOrClose(std::string_view, std::string_view, std::string_view,
                         std::string_view) override {
         return false;

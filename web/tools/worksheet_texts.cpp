@@ -34,8 +34,8 @@ class TextPlatform : public ws::Platform {
     }
     void startPrintJob() override {}
     void dropPrintJob() override {}
-    void makePage() override {}
-    void sendPage() override {}
+    void makePage(const ws::PageRequest&) override {}
+    void sendPage(const ws::PageRequest&) override {}
     bool askSaveOrClose(std::string_view text, std::string_view title, std::string_view,
                         std::string_view) override {
         texts.emplace_back(text);
