@@ -28,6 +28,7 @@ Session::Session(Platform& platform)
     history_.emplace(ws_, kPointerRouting);
     keptRevision_ = history_->revision();
     keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
+    toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
 }
 
 Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
@@ -47,19 +48,31 @@ Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
     history_.emplace(ws_, kPointerRouting);
     keptRevision_ = history_->revision();
     keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
+    toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
 }
 
 void Session::clickCommand(std::size_t row) {
     if (const layout::CommandButtonRow* r = rowAt(layout::kCommandButtons, row)) {
+        const std::uint64_t before = history_->revision();
         history_->click(clickOf(r->data));
         keepIfChanged(focusesSurface(r->data));
+        const bool reset = r->data == &Controls::Command1 && history_->revision() != before;
+        announce(Told::change, reset ? std::string(kFigureTexts.resetDone) : std::string());
     }
 }
 
 void Session::clickOption(std::size_t row) {
     if (const layout::OptionButtonRow* r = rowAt(layout::kOptionButtons, row)) {
+        const std::uint64_t before = history_->revision();
         history_->pupilClicksOption(r->id);
         keepIfChanged();
+        std::string lead;
+        if (history_->revision() != before) {
+            lead = std::string(r->group) + std::string(kFigureTexts.optionGroupJoin) +
+                   std::string(ws_.controls.option(r->id).caption.str()) +
+                   std::string(kFigureTexts.chosenOption);
+        }
+        announce(Told::change, std::move(lead));
     }
 }
 
@@ -67,12 +80,14 @@ void Session::clickCheck(std::size_t row) {
     if (const layout::CheckBoxRow* r = rowAt(layout::kCheckBoxes, row)) {
         history_->pupilClicksCheck1(r->index);
         keepIfChanged();
+        announce(Told::change);
     }
 }
 
 void Session::savePdfWithName() {
     history_->click(worksheet::savePdfWithName);
     keepIfChanged();
+    announce(Told::change);
 }
 
 void Session::pointerDown(int button, int shift, float x, float y) {
@@ -88,17 +103,59 @@ void Session::pointerMove(int buttons, int shift, float x, float y) {
 void Session::pointerUp(int button, int shift, float x, float y) {
     history_->gamenMouseUp(button, shift, x, y);
     keepIfChanged();
+    if (!history_->pointerHeld()) {
+        announce(Told::change);
+    }
 }
 
 bool Session::surfaceKey(SurfaceKey key, bool shift) {
     const bool did = keyboard_.key(ws_, *history_, key, shift);
     keepIfChanged();
+    announce(Told::key);
     return did;
 }
 
 void Session::surfaceFocusLost() {
     keyboard_.focusLost(*history_);
     keepIfChanged();
+    announce(Told::change);
+}
+
+void Session::surfaceFocused() {
+    if (introduced_) {
+        return;
+    }
+    introduced_ = true;
+    const KeyboardSight sight = keyboard_.sight(ws_);
+    toldFacts_ = surfaceFacts(ws_, sight);
+    std::string words = std::string(kFigureTexts.surfaceIntro);
+    const std::string at = describeKeysAt(toldFacts_, sight);
+    words += at;
+    if (at != toldFacts_.hint) {
+        words += toldFacts_.hint;
+    }
+    announcement_.words = std::move(words);
+    ++announcement_.revision;
+}
+
+void Session::announce(Told told, std::string lead) {
+    const KeyboardSight sight = keyboard_.sight(ws_);
+    SurfaceFacts facts = surfaceFacts(ws_, sight);
+    std::string words = std::move(lead);
+    if (words.empty() || told == Told::key) {
+        words += describeChange(toldFacts_, facts);
+    } else {
+        // After a lead that tells the change as a whole, what the keys now do.
+        words += facts.hint != toldFacts_.hint ? std::string(facts.hint) : std::string();
+    }
+    if (words.empty() && told == Told::key) {
+        words = describeKeysAt(facts, sight);
+    }
+    toldFacts_ = std::move(facts);
+    if (!words.empty()) {
+        announcement_.words = std::move(words);
+        ++announcement_.revision;
+    }
 }
 
 std::string Session::describeSurface() const {
@@ -108,18 +165,21 @@ std::string Session::describeSurface() const {
 bool Session::undo() {
     const bool undone = history_->undo();
     keepIfChanged();
+    announce(Told::change);
     return undone;
 }
 
 bool Session::redo() {
     const bool redone = history_->redo();
     keepIfChanged();
+    announce(Told::change);
     return redone;
 }
 
 void Session::pageSendFinished(PrintOutcome outcome) {
     worksheet::pageSendFinished(ws_, outcome);
     keepIfChanged();
+    announce(Told::change);
 }
 
 void Session::keepingFailed() {

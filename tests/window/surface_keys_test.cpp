@@ -65,7 +65,7 @@ TEST_F(SurfaceKeysTest, TheWholeConstructionWithKeysOnly) {
     key(Qt::Key_Space);
     EXPECT_EQ(st().stage, ws::Stage::placeP);
     EXPECT_EQ(focused(), "gamen");
-    EXPECT_TRUE(description().endsWith("カーソルは円の中心にあります。"));
+    EXPECT_TRUE(description().contains("カーソルは円の中心にあります。"));
     expectTold();
 
     key(Qt::Key_Right, 7, Qt::ShiftModifier);
@@ -73,13 +73,13 @@ TEST_F(SurfaceKeysTest, TheWholeConstructionWithKeysOnly) {
     key(Qt::Key_Return);
     EXPECT_EQ(st().ptPX, 595);
     EXPECT_EQ(st().ptPY, 305);
-    EXPECT_TRUE(description().startsWith("点Ｐは円の内側、２時の方向にあります。"));
+    EXPECT_TRUE(description().startsWith("点Ｐは円の内側、２時の方向（中心から右へ70、上へ20）"));
     expectTold();
     // P dragged out of the circle with the arrows.
     key(Qt::Key_Right, 20, Qt::ShiftModifier);
     EXPECT_EQ(st().ptPX, 795);
     EXPECT_EQ(st().stage, ws::Stage::pPlaced);
-    EXPECT_TRUE(description().startsWith("点Ｐは円の外側、３時の方向にあります。"));
+    EXPECT_TRUE(description().startsWith("点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）"));
     expectTold();
 
     tabTo("Command7", true);  // ②
@@ -94,7 +94,7 @@ TEST_F(SurfaceKeysTest, TheWholeConstructionWithKeysOnly) {
     key(Qt::Key_Return);
     EXPECT_EQ(st().stage, ws::Stage::placeC);
     EXPECT_EQ(focused(), "gamen");
-    key(Qt::Key_Up, 6, Qt::ShiftModifier);
+    key(Qt::Key_Left, 6, Qt::ShiftModifier);
     key(Qt::Key_Space);
     EXPECT_NEAR(st().angleC, 150, 0.1);
 
