@@ -281,8 +281,9 @@ SurfaceFacts surfaceFacts(const Worksheet& ws, const KeyboardSight& keys) {
         }
     }
     appendLines(facts.lines, ws.scene);
+    // A line is told once it is drawn, when its box ticks, not while it is being stretched.
     for (std::size_t i = 0; i < facts.straightLines.size(); ++i) {
-        facts.straightLines[i] = straightLineDrawn(ws.scene.Line4[i]);
+        facts.straightLines[i] = ws.controls.Check1[i].ticked;
     }
     facts.ink = !ws.ink.blank();
     facts.memo = ws.state.memoOn == 1;

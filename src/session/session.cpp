@@ -126,15 +126,8 @@ void Session::surfaceFocused() {
         return;
     }
     introduced_ = true;
-    const KeyboardSight sight = keyboard_.sight(ws_);
-    toldFacts_ = surfaceFacts(ws_, sight);
-    std::string words = std::string(kFigureTexts.surfaceIntro);
-    const std::string at = describeKeysAt(toldFacts_, sight);
-    words += at;
-    if (at != toldFacts_.hint) {
-        words += toldFacts_.hint;
-    }
-    announcement_.words = std::move(words);
+    toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
+    announcement_.words = std::string(kFigureTexts.surfaceIntro);
     ++announcement_.revision;
 }
 

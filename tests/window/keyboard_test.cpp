@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 
 #include <QPushButton>
 #include <QTest>
@@ -72,7 +73,9 @@ TEST_F(Keyboard, EveryControlHasAnAccessibleName) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
         }
     }
-    EXPECT_FALSE(form->gamen()->accessibleDescription().isEmpty());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form->gamen())
+                     ->text(QAccessible::Description)
+                     .isEmpty());
 }
 
 }  // namespace
