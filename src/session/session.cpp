@@ -141,8 +141,12 @@ void Session::announce(Told told, std::string lead) {
         // After a lead that tells the change as a whole, what the keys now do.
         words += facts.hint != toldFacts_.hint ? std::string(facts.hint) : std::string();
     }
-    if (words.empty() && told == Told::key) {
-        words = describeKeysAt(facts, sight);
+    if (told == Told::key) {
+        // Every press is heard, and with where the keys are at: a chosen point with its place.
+        const std::string at = describeKeysAt(facts, sight);
+        if (words.find(at) == std::string::npos) {
+            words += at;
+        }
     }
     toldFacts_ = std::move(facts);
     if (!words.empty()) {
