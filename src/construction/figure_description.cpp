@@ -306,6 +306,13 @@ std::string describeChange(const SurfaceFacts& before, const SurfaceFacts& after
             }
         }
     };
+    // A tool turned on or off comes first: the cursor or the point it changes is its doing.
+    if (after.memo != before.memo) {
+        out += after.memo ? T.memoOn : T.memoOff;
+    }
+    if (after.lineTool != before.lineTool) {
+        out += after.lineTool ? T.lineToolOn : T.lineToolOff;
+    }
     told(before.cursor, after.cursor, [] {});
     for (std::size_t i = 0; i < after.points.size(); ++i) {
         told(before.points[i], after.points[i], [&] {
@@ -324,12 +331,6 @@ std::string describeChange(const SurfaceFacts& before, const SurfaceFacts& after
     }
     if (after.ink != before.ink) {
         out += after.ink ? T.inkShown : T.inkGone;
-    }
-    if (after.memo != before.memo) {
-        out += after.memo ? T.memoOn : T.memoOff;
-    }
-    if (after.lineTool != before.lineTool) {
-        out += after.lineTool ? T.lineToolOn : T.lineToolOff;
     }
     told(before.chosen, after.chosen, [] {});
     if (after.hint != before.hint) {

@@ -139,7 +139,9 @@ double turnToward(double angle, SurfaceKey key, int step) {
         default:
             return 0;
     }
-    constexpr double kThere = 1e-9;
+    // Within half a degree of the farthest point is there: a point placed by the mouse sits a
+    // hair off the whole degree.
+    constexpr double kThere = 0.5;
     const double ahead = std::fmod(std::fmod(farthest - angle, 360) + 360, 360);
     if (ahead < kThere || ahead > 360 - kThere) {
         return 0;
@@ -482,7 +484,7 @@ SurfaceKeyboard::Marks SurfaceKeyboard::marks(const Worksheet& ws) const {
     return marks;
 }
 
-KeyboardSight::Hint SurfaceKeyboard::hintOf(Mode m, const WorksheetState& st) {
+KeyboardSight::Hint SurfaceKeyboard::hintOf(Mode m, const WorksheetState& st, bool chosen) {
     using Hint = KeyboardSight::Hint;
     switch (m) {
         case Mode::freeCursor:
@@ -494,7 +496,7 @@ KeyboardSight::Hint SurfaceKeyboard::hintOf(Mode m, const WorksheetState& st) {
         case Mode::stretch:
             return Hint::stretch;
         case Mode::points:
-            return st.stage == Stage::figureDone ? Hint::choose : Hint::none;
+            return st.stage == Stage::figureDone || !chosen ? Hint::choose : Hint::none;
         case Mode::none:
             break;
     }
@@ -505,7 +507,7 @@ KeyboardSight SurfaceKeyboard::sight(const Worksheet& ws) const {
     KeyboardSight sight;
     sight.cursor = marks(ws).cursor;
     const Mode m = mode(ws);
-    sight.hint = hintOf(m, ws.state);
+    sight.hint = hintOf(m, ws.state, chosen_.has_value());
     if (m == Mode::points && chosen_) {
         if (pressOn(ws, *chosen_)) {
             sight.chosen = chosen_;

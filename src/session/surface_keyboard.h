@@ -64,7 +64,7 @@ class SurfaceKeyboard {
     // the surface, no press picks anything in this stage, or another point is picked first.
     std::optional<Point> pressOn(const Worksheet& ws, FigurePoint point) const;
     bool movePoint(const Worksheet& ws, History& history, SurfaceKey key, int step);
-    static KeyboardSight::Hint hintOf(Mode m, const WorksheetState& st);
+    static KeyboardSight::Hint hintOf(Mode m, const WorksheetState& st, bool chosen);
 
     Point freeCursor_;
     int circleAngle_ = 0;  // degrees, 0 up to 359

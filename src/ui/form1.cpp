@@ -59,7 +59,8 @@ void showButton(QPushButton& button, const ws::CommandButton& data, bool flat, Q
 
 // Whether the button's tool is on: the memo pen's and the straight lines' buttons; none for
 // the others.
-std::optional<bool> toolIsOn(ws::CommandButton ws::Controls::*button, const ws::WorksheetState& st) {
+std::optional<bool> toolIsOn(ws::CommandButton ws::Controls::*button,
+                             const ws::WorksheetState& st) {
     if (button == &ws::Controls::Command3) {
         return st.memoOn == 1;
     }

@@ -60,14 +60,17 @@ SurfaceAnnouncer::SurfaceAnnouncer(QWidget* surface) : QWidget(surface) {
     setAttribute(Qt::WA_NoSystemBackground);
     // One pixel in a corner of the surface, drawing nothing: it is there for screen readers.
     setGeometry(0, 0, 1, 1);
-    hide();
+    show();
 }
 
 void SurfaceAnnouncer::announce(const QString& words) {
     words_ = words;
-    // Shown anew, it is a new notification, even with the same words as the last.
-    hide();
-    show();
+    // Told as shown anew, it is a new notification, even with the same words as the last. Only
+    // the screen readers are told (nothing is done while none listens): the widget stays.
+    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 }  // namespace ui

@@ -13,8 +13,9 @@ namespace ui {
 //   the object instead of the text, and Qt versions that hand the text would have it spoken
 //   beside the announcement.
 // - Each announcement is a notification: a small child of the surface, named by the words, shown
-//   anew. Orca speaks a notification that shows whatever has the focus (a change made from a
-//   button, such as ③, is heard too), the same words twice as twice.
+//   anew (to screen readers: the widget stays). Orca speaks a notification that shows whatever has
+//   the focus (a change made from a button, such as ③, is heard too), the same words twice as
+//   twice.
 class SurfaceAnnouncer : public QWidget {
     Q_OBJECT
   public:

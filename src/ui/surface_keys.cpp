@@ -78,6 +78,9 @@ SurfaceKeys::SurfaceKeys(GamenSurface& surface, ws::Session& session,
       announcer_(new SurfaceAnnouncer(&surface)),
       announcedRevision_(session.announcement().revision) {
     surface.setDescriber([this] { return QString::fromStdString(session_.describeSurface()); });
+    announceTimer_.setSingleShot(true);
+    announceTimer_.setInterval(0);
+    connect(&announceTimer_, &QTimer::timeout, this, &SurfaceKeys::announceLatest);
     // Every key and every pointer event of the program passes here first: a key pressed on a
     // button counts as much as one on the surface for whether the marks are shown.
     QCoreApplication::instance()->installEventFilter(this);
@@ -121,7 +124,7 @@ void SurfaceKeys::refresh() {
         // After the input's whole handling: a click of ① and the focus it hands the surface
         // are one announcement, the latest.
         announcing_ = true;
-        QTimer::singleShot(0, this, [this] { announceLatest(); });
+        announceTimer_.start();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QRectF>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 
@@ -57,6 +58,7 @@ class SurfaceKeys : public QObject {
     bool frameShown_ = false;
     QRectF shownArea_;  // where the marks were last drawn
     std::uint64_t announcedRevision_ = 0;
+    QTimer announceTimer_;     // the turn after the input
     bool announcing_ = false;  // an announcement is on its way in this turn
     bool focusEntered_ = false;
     bool focusIntroduced_ = false;
