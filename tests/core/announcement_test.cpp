@@ -38,7 +38,8 @@ TEST(Announcement, EachPressIsHeardWithTheChangedFactFirst) {
         {"Shift+↑", [](Session& s) { key(s, SurfaceKey::up, true); },
          "カーソルは円の内側、１２時の方向（中心から右へ2、上へ10）にあります。"},
         {"Return places P", [](Session& s) { key(s, SurfaceKey::press); },
-         "点Ｐは円の内側、１２時の方向（中心から右へ2、上へ10）にあります。矢印キーで点Ｐを動かせます。"},
+         "点Ｐは円の内側、１２時の方向（中心から右へ2、上へ10）にあります。矢印キーで点Ｐを動かせま"
+         "す。"},
         {"↓ moves P", [](Session& s) { key(s, SurfaceKey::down); },
          "点Ｐは円の内側、１２時の方向（中心から右へ2、上へ9）にあります。"},
         {"② waits for A", [](Session& s) { click(s, &Controls::Command7); },
@@ -52,13 +53,15 @@ TEST(Announcement, EachPressIsHeardWithTheChangedFactFirst) {
          },
          "カーソルは円周上、３時の方向（0度）にあります。"},
         {"Return places A, B follows", [](Session& s) { key(s, SurfaceKey::press); },
-         "点Ａは円周上、３時の方向（0度）にあります。点Ｂは円周上、９時の方向（176度）にあります。"},
+         "点Ａは円周上、３時の方向（0度）にあります。点Ｂは円周上、９時の方向（176度）にあります"
+         "。"},
         {"直線ＣＤをひく, Return places C and D",
          [](Session& s) {
              click(s, &Controls::Command9);
              key(s, SurfaceKey::press);
          },
-         "点Ｃは円周上、１２時の方向（90度）にあります。点Ｄは円周上、６時の方向（271度）にあります。"},
+         "点Ｃは円周上、１２時の方向（90度）にあります。点Ｄは円周上、６時の方向（271度）にあります"
+         "。"},
         {"③", [](Session& s) { click(s, &Controls::Command10); },
          "ひいてある線：直線ＡＢ、直線ＣＤ、補助線ＡＣ、補助線ＢＤ。Ｐ、Ａ、Ｃのキーで"},
         {"A chooses A, with its place", [](Session& s) { key(s, SurfaceKey::chooseA); },
@@ -72,8 +75,8 @@ TEST(Announcement, EachPressIsHeardWithTheChangedFactFirst) {
         {"a colour", [](Session& s) { s.clickOption(5); }, "太字の緑を選びました。"},
         {"直線 on, the pen off", [](Session& s) { click(s, &Controls::Command5); },
          "メモ：オフ。直線：オン。"},
-        {"a straight line drawn",
-         [](Session& s) { leftDrag(s, 100, 100, 200, 120); }, "直線１をひきました。"},
+        {"a straight line drawn", [](Session& s) { leftDrag(s, 100, 100, 200, 120); },
+         "直線１をひきました。"},
         {"its box unticked", [](Session& s) { s.clickCheck(0); }, "直線１を消しました。"},
         {"Ctrl+Z brings it back", [](Session& s) { s.undo(); }, "直線１をひきました。"},
         {"初期画面", [](Session& s) { click(s, &Controls::Command1); },
