@@ -55,6 +55,12 @@ const char* chooseAByKey(ui::Form1& form, Pointer& pointer) {
     return form.session().keyboardMarks().ring ? nullptr : "A was not chosen";
 }
 
+// The finished figure in the shown window, with A chosen by its key; or why not.
+const char* aChosenByKeyInShownWindow(ui::Form1& form, Pointer& pointer) {
+    const char* why = holdAInShownWindow(form, pointer);
+    return why != nullptr ? why : chooseAByKey(form, pointer);
+}
+
 void BM_PointerMoveOfA(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
@@ -79,8 +85,7 @@ void BM_ArrowKeyOnA(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
     Pointer pointer(form.gamen());
-    const char* why = holdAInShownWindow(form, pointer);
-    if (why != nullptr || (why = chooseAByKey(form, pointer)) != nullptr) {
+    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
         state.SkipWithError(why);
         return;
     }
@@ -102,8 +107,7 @@ void BM_ArrowKeyToPointerMoveRatio(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
     Pointer pointer(form.gamen());
-    const char* why = holdAInShownWindow(form, pointer);
-    if (why != nullptr || (why = chooseAByKey(form, pointer)) != nullptr) {
+    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
         state.SkipWithError(why);
         return;
     }
@@ -147,8 +151,7 @@ void BM_ArrowKeyToAnnouncement(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
     Pointer pointer(form.gamen());
-    const char* why = holdAInShownWindow(form, pointer);
-    if (why != nullptr || (why = chooseAByKey(form, pointer)) != nullptr) {
+    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
         state.SkipWithError(why);
         return;
     }
