@@ -34,6 +34,9 @@ std::string_view letterOf(FigurePoint point) {
 double directionOf(const Circle& c, Point p) {
     const double dx = p.x - c.centerX;
     const double up = c.centerY - p.y;
+    if (!std::isfinite(dx) || !std::isfinite(up)) {
+        return 0;  // no direction to tell
+    }
     if (dx == 0) {
         return up > 0 ? 90 : -90;
     }
@@ -48,10 +51,17 @@ void appendNumber(std::string& out, long value) {
     out.append(digits, ec == std::errc() ? end : digits);
 }
 
+// Whole pixels, bounded: a point dragged far off, or a value of a damaged record, is told at
+// most this far (and one that is no number at all as none).
+long wholePixels(double v) {
+    constexpr double kFarthestTold = 1e6;
+    return std::isnan(v) ? 0 : std::lround(std::clamp(v, -kFarthestTold, kFarthestTold));
+}
+
 // The offset from the centre in whole pixels, told by what is not zero: 中心から右へ25、上へ3.
 void appendOffset(std::string& out, const Circle& c, Point p) {
-    const long right = std::lround(p.x - c.centerX);
-    const long up = std::lround(c.centerY - p.y);
+    const long right = wholePixels(p.x - c.centerX);
+    const long up = wholePixels(c.centerY - p.y);
     if (right == 0 && up == 0) {
         return;
     }
