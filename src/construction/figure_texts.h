@@ -31,6 +31,45 @@ struct FigureTexts {
     std::string_view chosenCoveredAfter = "に隠れて動かせません。";
     std::string_view stretching =
         "直線をのばしています。矢印キーで先を動かし、Enterキーで決め、Escキーでやめます。";
+
+    // Where a point stands exactly: in pixels from the circle's centre, or in degrees on the
+    // circle, counted counter-clockwise from the right (3 o'clock), as in mathematics.
+    std::string_view exactOpen = "（";
+    std::string_view exactClose = "）";
+    std::string_view fromCentre = "中心から";
+    std::string_view right = "右へ";
+    std::string_view left = "左へ";
+    std::string_view up = "上へ";
+    std::string_view down = "下へ";
+    std::string_view degrees = "度";
+
+    // What the keys do now, told with each change and at the end of the description.
+    std::string_view hintPlaceP = "矢印キーでカーソルを動かし、Enterキーで点Ｐを置きます。";
+    std::string_view hintPlaceA =
+        "矢印キーでカーソルを円周にそって動かし、Enterキーで点Ａを置きます。";
+    std::string_view hintPlaceC =
+        "矢印キーでカーソルを円周にそって動かし、Enterキーで点Ｃを置きます。";
+    std::string_view hintLine = "矢印キーでカーソルを動かし、Enterキーで直線をひきはじめます。";
+    std::string_view hintChoose = "Ｐ、Ａ、Ｃのキーで、矢印キーで動かす点を選べます。";
+    std::string_view hintMemo = "メモはマウスか指で書きます。";
+
+    // What the surface is, told once, when it first takes the keyboard focus.
+    std::string_view surfaceIntro = "ここは、円に点と線をかいて証明の図をつくる白い画面です。";
+
+    // The changes a pupil makes with the controls.
+    std::string_view memoOn = "メモ：オン。";
+    std::string_view memoOff = "メモ：オフ。";
+    std::string_view lineToolOn = "直線：オン。";
+    std::string_view lineToolOff = "直線：オフ。";
+    std::string_view straightLineDrawnBefore = "直線";  // 直線１をひきました。
+    std::string_view straightLineDrawnAfter = "をひきました。";
+    std::string_view straightLineGoneAfter = "を消しました。";
+    std::string_view inkGone = "メモの書きこみはありません。";
+    std::string_view pointGoneAfter = "はありません。";  // 点Ａはありません。
+    std::string_view linesGone = "図の線はありません。";
+    std::string_view chosenOption = "を選びました。";  // 太字の赤を選びました。
+    std::string_view optionGroupJoin = "の";
+    std::string_view resetDone = "初期画面にもどりました。図、メモ、直線を消しました。";
 };
 inline constexpr FigureTexts kFigureTexts{};
 

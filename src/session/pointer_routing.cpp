@@ -26,7 +26,7 @@ void serveToolsOnMove(Worksheet& ws, float x, float y) {
 
 }  // namespace
 
-void gamenMouseDown(Worksheet& ws, int button, int, float x, float y) {
+void gamenMouseDown(Worksheet& ws, int button, int shift, float x, float y) {
     WorksheetState& st = ws.state;
     if (button != kLeftButton) {
         if (button == kRightButton) {
@@ -36,7 +36,8 @@ void gamenMouseDown(Worksheet& ws, int button, int, float x, float y) {
         st.lastY = y;
         return;
     }
-    switch (st.stage) {
+    const bool lineOnly = (shift & kStraightLineOnly) != 0 && st.lineToolOn == 1;
+    switch (lineOnly ? Stage::idle : st.stage) {
         case Stage::placeP:
             placeP(ws, x, y);
             return;

@@ -37,6 +37,7 @@ Session::Session(Platform& platform)
     history_.emplace(ws_, kPointerRouting);
     keptRevision_ = history_->revision();
     keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
+    toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
 }
 
 Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
@@ -56,19 +57,31 @@ Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
     history_.emplace(ws_, kPointerRouting);
     keptRevision_ = history_->revision();
     keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
+    toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
 }
 
 void Session::clickCommand(std::size_t row) {
     if (const layout::CommandButtonRow* r = rowAt(layout::kCommandButtons, row)) {
+        const std::uint64_t before = history_->revision();
         history_->click(clickOf(r->data));
         keepIfChanged(focusesSurface(r->data));
+        const bool reset = r->data == &Controls::Command1 && history_->revision() != before;
+        announce(Told::change, reset ? std::string(kFigureTexts.resetDone) : std::string());
     }
 }
 
 void Session::clickOption(std::size_t row) {
     if (const layout::OptionButtonRow* r = rowAt(layout::kOptionButtons, row)) {
+        const std::uint64_t before = history_->revision();
         history_->pupilClicksOption(r->id);
         keepIfChanged();
+        std::string lead;
+        if (history_->revision() != before) {
+            lead = std::string(r->group) + std::string(kFigureTexts.optionGroupJoin) +
+                   std::string(ws_.controls.option(r->id).caption.str()) +
+                   std::string(kFigureTexts.chosenOption);
+        }
+        announce(Told::change, std::move(lead));
     }
 }
 
@@ -76,12 +89,14 @@ void Session::clickCheck(std::size_t row) {
     if (const layout::CheckBoxRow* r = rowAt(layout::kCheckBoxes, row)) {
         history_->pupilClicksCheck1(r->index);
         keepIfChanged();
+        announce(Told::change);
     }
 }
 
 void Session::savePdfWithName() {
     history_->click(worksheet::savePdfWithName);
     keepIfChanged();
+    announce(Told::change);
 }
 
 void Session::pointerDown(int button, int shift, float x, float y) {
@@ -100,6 +115,9 @@ void Session::pointerUp(int button, int shift, float x, float y) {
     history_->gamenMouseUp(button, shift, withinReach(x, ws_.state.lastX),
                            withinReach(y, ws_.state.lastY));
     keepIfChanged();
+    if (!history_->pointerHeld()) {
+        announce(Told::change);
+    }
 }
 
 bool Session::pointerLost() {
@@ -114,12 +132,48 @@ bool Session::pointerLost() {
 bool Session::surfaceKey(SurfaceKey key, bool shift) {
     const bool did = keyboard_.key(ws_, *history_, key, shift);
     keepIfChanged();
+    announce(Told::key);
     return did;
 }
 
 void Session::surfaceFocusLost() {
     keyboard_.focusLost(*history_);
     keepIfChanged();
+    announce(Told::change);
+}
+
+void Session::surfaceFocused() {
+    if (introduced_) {
+        return;
+    }
+    introduced_ = true;
+    toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
+    announcement_.words = std::string(kFigureTexts.surfaceIntro);
+    ++announcement_.revision;
+}
+
+void Session::announce(Told told, std::string lead) {
+    const KeyboardSight sight = keyboard_.sight(ws_);
+    SurfaceFacts facts = surfaceFacts(ws_, sight);
+    std::string words = std::move(lead);
+    if (words.empty() || told == Told::key) {
+        words += describeChange(toldFacts_, facts);
+    } else {
+        // After a lead that tells the change as a whole, what the keys now do.
+        words += facts.hint != toldFacts_.hint ? std::string(facts.hint) : std::string();
+    }
+    if (told == Told::key) {
+        // Every press is heard, and with where the keys are at: a chosen point with its place.
+        const std::string at = describeKeysAt(facts, sight);
+        if (words.find(at) == std::string::npos) {
+            words += at;
+        }
+    }
+    toldFacts_ = std::move(facts);
+    if (!words.empty()) {
+        announcement_.words = std::move(words);
+        ++announcement_.revision;
+    }
 }
 
 std::string Session::describeSurface() const {
@@ -129,18 +183,21 @@ std::string Session::describeSurface() const {
 bool Session::undo() {
     const bool undone = history_->undo();
     keepIfChanged();
+    announce(Told::change);
     return undone;
 }
 
 bool Session::redo() {
     const bool redone = history_->redo();
     keepIfChanged();
+    announce(Told::change);
     return redone;
 }
 
 void Session::pageSendFinished(PrintOutcome outcome) {
     worksheet::pageSendFinished(ws_, outcome);
     keepIfChanged();
+    announce(Told::change);
 }
 
 void Session::keepingFailed() {

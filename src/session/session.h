@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "../worksheet/history.h"
@@ -63,8 +64,24 @@ class Session {
     void surfaceFocusLost();
     // What the shells draw for the keyboard while the surface has the focus.
     SurfaceKeyboard::Marks keyboardMarks() const { return keyboard_.marks(ws_); }
-    // The surface in words for a screen reader, the keyboard's part included.
+    // The surface in words for a screen reader, the keyboard's part included: the whole figure,
+    // as the surface's description.
     std::string describeSurface() const;
+
+    // The words a screen reader speaks now, after the last call: what that call changed, the
+    // changed fact first (a point and its new place, the cursor, a line, a tool), or for a key
+    // that changed nothing where the keys are at. `revision` grows by one each time there are
+    // new words, so that the same words twice are spoken twice; a call that changed nothing to
+    // tell (a pointer move in the middle of a drag, a click of a disabled button) leaves both.
+    // A drag of the pointer is told once, at its release.
+    struct Announcement {
+        std::string words;
+        std::uint64_t revision = 0;
+    };
+    const Announcement& announcement() const { return announcement_; }
+    // The surface took the keyboard focus. The first time, the words are one sentence that
+    // says what the surface is (a screen reader reads the description itself on the focus).
+    void surfaceFocused();
 
     // Ctrl+Z and Ctrl+Y: whether anything was undone or redone.
     bool undo();
@@ -116,6 +133,10 @@ class Session {
     // Hands the platform the work when it changed since it was last handed over.
     // The keyboard follows every call here too (stepClicked: see SurfaceKeyboard::follow).
     void keepIfChanged(bool stepClicked = false);
+    // The words for what changed since the last words (Announcement). `lead` comes first; a
+    // key with nothing else to tell says where the keys are at.
+    enum class Told { change, key };
+    void announce(Told told, std::string lead = {});
 
     Platform& platform_;
     HandlersPlatform handlersPlatform_{*this};
@@ -126,6 +147,9 @@ class Session {
     bool ended_ = false;
     bool toldKeepingFailed_ = false;
     SurfaceKeyboard keyboard_{ws_};
+    SurfaceFacts toldFacts_;  // as they stood at the last words
+    Announcement announcement_;
+    bool introduced_ = false;
 };
 
 }  // namespace worksheet

@@ -101,6 +101,91 @@ float f(double v) {
     return static_cast<float>(v);
 }
 
+// The four arrows: their direction on the screen (y down), and the circle's farthest point
+// that way as an angle, counter-clockwise from the right.
+}  // namespace
+
+struct SurfaceKeyboard::Arrow {
+    SurfaceKey key;
+    int dx, dy;
+    double farthest;
+};
+
+namespace {
+
+using Arrow = SurfaceKeyboard::Arrow;
+
+constexpr Arrow kArrows[] = {
+    {SurfaceKey::right, 1, 0, 0},
+    {SurfaceKey::up, 0, -1, 90},
+    {SurfaceKey::left, -1, 0, 180},
+    {SurfaceKey::down, 0, 1, 270},
+};
+
+const Arrow* arrowOf(SurfaceKey key) {
+    for (const Arrow& a : kArrows) {
+        if (a.key == key) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+// The turn, in degrees counter-clockwise, that takes a point at `angle` on the circle by `step`
+// the way the arrow points on the screen: counter-clockwise or clockwise, whichever goes that
+// way, but never past the circle's farthest point in that direction (where the key does
+// nothing more). From the point opposite, where both ways go alike, it turns
+// counter-clockwise.
+double turnToward(double angle, const Arrow& arrow, int step) {
+    const double farthest = arrow.farthest;
+    // Within half a degree of the farthest point is there: a point placed by the mouse sits a
+    // hair off the whole degree.
+    constexpr double kThere = 0.5;
+    const double ahead = std::fmod(std::fmod(farthest - angle, 360) + 360, 360);
+    if (ahead < kThere || ahead > 360 - kThere) {
+        return 0;
+    }
+    if (ahead <= 180) {
+        return std::min<double>(step, ahead);
+    }
+    return -std::min<double>(step, 360 - ahead);
+}
+
+// Where a straight line by the keys may start: the first of these spots, around the centre,
+// that no point of the figure covers, so that the line's first Return is not on a point.
+constexpr Offset kLineStarts[] = {{0, 0}, {0, -120}, {120, 0}, {0, 120}, {-120, 0}, {-120, -120}};
+
+bool onAnyPoint(const Worksheet& ws, Point q) {
+    const WorksheetState& st = ws.state;
+    const Scene& sc = ws.scene;
+    const struct {
+        bool shown;
+        Point at;
+    } points[] = {
+        {sc.Shape4.visible, {st.ptPX, st.ptPY}},    {sc.Shape6[0].visible, {st.ptAX, st.ptAY}},
+        {sc.Label2[2].visible, {st.ptBX, st.ptBY}}, {sc.Shape6[1].visible, {st.ptCX, st.ptCY}},
+        {sc.Label2[4].visible, {st.ptDX, st.ptDY}},
+    };
+    for (const auto& p : points) {
+        if (p.shown && std::abs(p.at.x - q.x) <= kMarkerSize &&
+            std::abs(p.at.y - q.y) <= kMarkerSize) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Point freeLineStart(const Worksheet& ws) {
+    const Point centre = centreOf(ws.state);
+    for (const Offset o : kLineStarts) {
+        const Point q{centre.x + o.dx, centre.y + o.dy};
+        if (!onAnyPoint(ws, q)) {
+            return q;
+        }
+    }
+    return centre;
+}
+
 }  // namespace
 
 bool focusesSurface(CommandButton Controls::*button) {
@@ -109,7 +194,10 @@ bool focusesSurface(CommandButton Controls::*button) {
 }
 
 SurfaceKeyboard::SurfaceKeyboard(const Worksheet& ws)
-    : freeCursor_(centreOf(ws.state)), lineCursor_(centreOf(ws.state)), seenStage_(ws.state.stage) {
+    : freeCursor_(centreOf(ws.state)),
+      lineCursor_(freeLineStart(ws)),
+      seenStage_(ws.state.stage),
+      seenLineTool_(ws.state.lineToolOn == 1) {
     if (ws.state.stage == Stage::placeC) {
         circleAngle_ = 90;
     }
@@ -171,8 +259,7 @@ std::optional<Point> SurfaceKeyboard::pressOn(const Worksheet& ws, FigurePoint p
 
 bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key, bool shift) {
     keyCall_ = true;
-    const bool arrow = key == SurfaceKey::left || key == SurfaceKey::right ||
-                       key == SurfaceKey::up || key == SurfaceKey::down;
+    const Arrow* arrow = arrowOf(key);
     const Mode m = mode(ws);
     if (!(arrow && m == Mode::points)) {
         runPoint_.reset();
@@ -182,27 +269,8 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
         return false;
     }
     const int step = shift ? 10 : 1;
-    int dx = 0, dy = 0, turn = 0;
-    switch (key) {
-        case SurfaceKey::left:
-            dx = -step;
-            turn = -step;
-            break;
-        case SurfaceKey::right:
-            dx = step;
-            turn = step;
-            break;
-        case SurfaceKey::up:
-            dy = -step;
-            turn = step;
-            break;
-        case SurfaceKey::down:
-            dy = step;
-            turn = -step;
-            break;
-        default:
-            break;
-    }
+    const int dx = arrow != nullptr ? arrow->dx * step : 0;
+    const int dy = arrow != nullptr ? arrow->dy * step : 0;
 
     if (arrow) {
         switch (m) {
@@ -212,9 +280,11 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
                 freeCursor_ = to;
                 return moved;
             }
-            case Mode::circleCursor:
+            case Mode::circleCursor: {
+                const int turn = static_cast<int>(turnToward(circleAngle_, *arrow, step));
                 circleAngle_ = ((circleAngle_ + turn) % 360 + 360) % 360;
-                return true;
+                return turn != 0;
+            }
             case Mode::lineCursor:
             case Mode::stretch: {
                 const Point to = stepWithinSurface(lineCursor_, dx, dy);
@@ -226,7 +296,7 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
                 return moved;
             }
             case Mode::points:
-                return movePoint(ws, history, dx, dy, turn);
+                return movePoint(ws, history, *arrow, step);
             case Mode::none:
                 return false;
         }
@@ -243,7 +313,9 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
                     return true;
                 }
                 case Mode::lineCursor:
-                    history.gamenMouseDown(kLeftButton, 0, f(lineCursor_.x), f(lineCursor_.y));
+                    // A line by the keys starts where the cursor is, even on a point.
+                    history.gamenMouseDown(kLeftButton, kStraightLineOnly, f(lineCursor_.x),
+                                           f(lineCursor_.y));
                     holding_ = (history.heldButtons() & kLeftButton) != 0;
                     return true;
                 case Mode::stretch:
@@ -280,7 +352,8 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
     }
 }
 
-bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, int dx, int dy, int turn) {
+bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, const Arrow& arrow,
+                                int step) {
     if (!chosen_) {
         return false;
     }
@@ -291,13 +364,17 @@ bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, int dx, i
     const WorksheetState& st = ws.state;
     Point to;
     if (*chosen_ == FigurePoint::P) {
-        to = stepWithinSurface(*press, dx, dy);
+        to = stepWithinSurface(*press, arrow.dx * step, arrow.dy * step);
         if (to.x == press->x && to.y == press->y) {
             return false;
         }
     } else {
         const Circle c = Circle::of(st);
         const double angle = *chosen_ == FigurePoint::A ? st.angleA : st.angleC;
+        const double turn = turnToward(angle, arrow, step);
+        if (turn == 0) {
+            return false;
+        }
         to = pointOnCircle(c, angle + turn, c.radius);
     }
     if (runPoint_ == chosen_) {
@@ -324,7 +401,6 @@ void SurfaceKeyboard::follow(const Worksheet& ws, const History& history, bool s
         switch (stage) {
             case Stage::idle:
                 chosen_.reset();
-                lineCursor_ = centreOf(ws.state);
                 break;
             case Stage::placeP:
                 freeCursor_ = centreOf(ws.state);
@@ -348,6 +424,12 @@ void SurfaceKeyboard::follow(const Worksheet& ws, const History& history, bool s
         }
         seenStage_ = stage;
     }
+    // The line tool turned on: its cursor starts where no point is.
+    const bool lineTool = ws.state.lineToolOn == 1;
+    if (lineTool && !seenLineTool_ && !holding_) {
+        lineCursor_ = freeLineStart(ws);
+    }
+    seenLineTool_ = lineTool;
     if (chosen_ && !markerOf(ws.scene, *chosen_).visible) {
         chosen_.reset();
     }
@@ -385,11 +467,31 @@ SurfaceKeyboard::Marks SurfaceKeyboard::marks(const Worksheet& ws) const {
     return marks;
 }
 
+KeyboardSight::Hint SurfaceKeyboard::hintOf(Mode m, const WorksheetState& st, bool chosen) {
+    using Hint = KeyboardSight::Hint;
+    switch (m) {
+        case Mode::freeCursor:
+            return Hint::placeP;
+        case Mode::circleCursor:
+            return st.stage == Stage::placeA ? Hint::placeA : Hint::placeC;
+        case Mode::lineCursor:
+            return Hint::line;
+        case Mode::stretch:
+            return Hint::stretch;
+        case Mode::points:
+            return st.stage == Stage::figureDone || !chosen ? Hint::choose : Hint::none;
+        case Mode::none:
+            break;
+    }
+    return st.memoOn == 1 ? Hint::memo : Hint::none;
+}
+
 KeyboardSight SurfaceKeyboard::sight(const Worksheet& ws) const {
     KeyboardSight sight;
     sight.cursor = marks(ws).cursor;
-    sight.stretching = holding_;
-    if (mode(ws) == Mode::points && chosen_) {
+    const Mode m = mode(ws);
+    sight.hint = hintOf(m, ws.state, chosen_.has_value());
+    if (m == Mode::points && chosen_) {
         if (pressOn(ws, *chosen_)) {
             sight.chosen = chosen_;
         } else if (const auto other =

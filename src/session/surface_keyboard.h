@@ -23,12 +23,17 @@ bool focusesSurface(CommandButton Controls::*button);
 // - While a step waits for P, A or C to be placed, and while the straight-line tool is on, the
 //   arrows move a cursor and Return presses there (and releases at once, but for a straight
 //   line: the first Return starts it, the arrows stretch it, the second ends it, Escape drops it).
+//   The line's press picks no point, and its cursor starts where no point stands.
+// - On the circle (the cursor for A or C, and A and C themselves) an arrow turns the way it
+//   points on the screen, never past the circle's farthest point that way (there it does
+//   nothing); from the point opposite, where both ways are alike, counter-clockwise.
 // - Otherwise the arrows move the chosen point (the one placed last, or chosen with P, A or C),
 //   each press as a press on its marker, a move and a release; a run of them on one point is
 //   one action for undo. With the memo pen or the line tool on, no point moves by key.
 // Neither the cursor nor the chosen point is part of the pupil's work: nothing here is kept.
 class SurfaceKeyboard {
   public:
+    struct Arrow;  // an arrow key's directions on the screen and on the circle
     explicit SurfaceKeyboard(const Worksheet& ws);
 
     // A key on the surface (shift: Shift held, the larger step). Whether it did anything.
@@ -59,7 +64,8 @@ class SurfaceKeyboard {
     // Where a press on the marker of the point picks it: none when the point does not stand on
     // the surface, no press picks anything in this stage, or another point is picked first.
     std::optional<Point> pressOn(const Worksheet& ws, FigurePoint point) const;
-    bool movePoint(const Worksheet& ws, History& history, int dx, int dy, int turn);
+    bool movePoint(const Worksheet& ws, History& history, const Arrow& arrow, int step);
+    static KeyboardSight::Hint hintOf(Mode m, const WorksheetState& st, bool chosen);
 
     Point freeCursor_;
     int circleAngle_ = 0;  // degrees, 0 up to 359
@@ -67,6 +73,7 @@ class SurfaceKeyboard {
     std::optional<FigurePoint> chosen_;
     bool holding_ = false;  // the keys hold a press on the surface (a straight line)
     int seenStage_ = 0;
+    bool seenLineTool_ = false;
     // The run of arrow presses on one point that undo takes back as one.
     std::optional<FigurePoint> runPoint_;
     std::uint64_t runRevision_ = 0;

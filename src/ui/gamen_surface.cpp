@@ -9,6 +9,7 @@
 #include "fonts.h"
 #include "paper_bold.h"
 #include "pixel_area.h"
+#include "surface_accessible.h"
 
 namespace ui {
 
@@ -125,9 +126,8 @@ GamenSurface::GamenSurface(const ws::Scene& scene, const ws::Ink& ink, QWidget* 
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(ws::kSurfaceWidth, ws::kSurfaceHeight);
+    installSurfaceAccessibility();
     setAccessibleName(QStringLiteral("作図画面"));
-    setAccessibleDescription(
-        QStringLiteral("円と、点Ｐ・Ａ・Ｂ・Ｃ・Ｄを結ぶ図形、メモと直線を描く白い画面"));
     crispInk_.setSingleShot(true);
     crispInk_.setInterval(kSizeSettlesMs);
     connect(&crispInk_, &QTimer::timeout, this, &GamenSurface::drawShownInkAnew);

@@ -71,7 +71,7 @@ test('the whole construction, a drag of P and a straight line with keys only', a
   await tabTo('Command4');
   await press('Space');
   assert.equal(await focused(), 'gamen');
-  assert.match(await spoken(), /カーソルは円の中心にあります。$/);
+  assert.match(await spoken(), /カーソルは円の中心にあります。矢印キーでカーソルを動かし、Enterキーで点Ｐを置きます。$/);
   // The cursor is shown as a cross while a key was the last input.
   assert.deepEqual(await inkAt(page, 525 + 4, 325), [0, 0, 255]);
 
@@ -80,28 +80,28 @@ test('the whole construction, a drag of P and a straight line with keys only', a
   await press('Enter');
   let s = await scene(page);
   assert.deepEqual([s.Shape4.left, s.Shape4.top], [590, 300]);
-  assert.match(await spoken(), /^点Ｐは円の内側、２時の方向にあります。/);
+  assert.match(await spoken(), /^点Ｐは円の内側、２時の方向（中心から右へ70、上へ20）にあります。/);
   assert.match(await spoken(), /矢印キーで点Ｐを動かせます。$/);
 
   await press('ArrowRight', 20, true);  // P out of the circle
   s = await scene(page);
   assert.equal(s.Shape4.left, 790);
-  assert.match(await spoken(), /^点Ｐは円の外側、３時の方向にあります。/);
+  assert.match(await spoken(), /^点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）にあります。/);
 
   await tabTo('Command7', true);  // ②
   await press('Space');
   assert.equal(await focused(), 'gamen');
   await press('ArrowUp', 3, true);
   await press('Enter');
-  assert.match(await spoken(), /点Ａは円周上、２時の方向にあります。/);
+  assert.match(await spoken(), /点Ａは円周上、２時の方向（30度）にあります。/);
 
   await tabTo('Command9', true);  // 直線ＣＤをひく
   await press('Enter');
   assert.equal(await focused(), 'gamen');
-  assert.match(await spoken(), /カーソルは円周上、１２時の方向にあります。$/);
-  await press('ArrowUp', 6, true);
+  assert.match(await spoken(), /カーソルは円周上、１２時の方向（90度）にあります。矢印キーでカーソルを円周にそって動かし、Enterキーで点Ｃを置きます。$/);
+  await press('ArrowLeft', 6, true);  // at the top, ← turns C to the left
   await press(' ');
-  assert.match(await spoken(), /点Ｃは円周上、１０時の方向にあります。/);
+  assert.match(await spoken(), /点Ｃは円周上、１０時の方向（150度）にあります。/);
 
   await tabTo('Command10', true);  // ③
   await press('Space');
@@ -109,9 +109,9 @@ test('the whole construction, a drag of P and a straight line with keys only', a
 
   await tabTo('gamen');
   await press('KeyA');
-  assert.match(await spoken(), /矢印キーで点Ａを動かせます。$/);
+  assert.match(await spoken(), /矢印キーで点Ａを動かせます。/);
   await press('ArrowDown', 2, true);
-  assert.match(await spoken(), /点Ａは円周上、３時の方向にあります。/);
+  assert.match(await spoken(), /点Ａは円周上、３時の方向（10度）にあります。/);
 
   await tabTo('Command5');  // 直線
   await press('Space');

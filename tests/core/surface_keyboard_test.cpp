@@ -117,13 +117,13 @@ TEST_F(KeysAndPointer, TheCursorStartsWhereEachStepWaits) {
     EXPECT_EQ(byKeys.keyboardMarks().cursor->x, 775);
     EXPECT_EQ(byKeys.keyboardMarks().cursor->y, 325);
     keys(byKeys, SurfaceKey::up, 1, true);
-    keys(byKeys, SurfaceKey::left, 1);
-    const Point at9 = pointOnCircle(kCircle, 9, 250);
-    EXPECT_EQ(byKeys.keyboardMarks().cursor->x, at9.x);
-    EXPECT_EQ(byKeys.keyboardMarks().cursor->y, at9.y);
+    keys(byKeys, SurfaceKey::left, 1);  // at the upper right, ← turns up and left
+    const Point at11 = pointOnCircle(kCircle, 11, 250);
+    EXPECT_EQ(byKeys.keyboardMarks().cursor->x, at11.x);
+    EXPECT_EQ(byKeys.keyboardMarks().cursor->y, at11.y);
     keys(byKeys, SurfaceKey::down, 2, true);  // below angle 0 the angle goes on from 359
-    const Point at349 = pointOnCircle(kCircle, 349, 250);
-    EXPECT_EQ(byKeys.keyboardMarks().cursor->x, at349.x);
+    const Point at351 = pointOnCircle(kCircle, 351, 250);
+    EXPECT_EQ(byKeys.keyboardMarks().cursor->x, at351.x);
 
     click(byKeys, &Controls::Command9);
     const Point at90 = pointOnCircle(kCircle, 90, 250);
@@ -161,7 +161,8 @@ TEST_F(KeysAndPointer, PlacingByKeysIsAClickAtTheCursor) {
     EXPECT_NEAR(st().angleA, 25, 1e-4);
 
     bothClick(&Controls::Command9);
-    keys(byKeys, SurfaceKey::up, 10, true);  // from 90 to 190 degrees, the third quadrant
+    keys(byKeys, SurfaceKey::left, 9, true);  // from 90 to 190 degrees, the third quadrant
+    keys(byKeys, SurfaceKey::down, 1, true);
     keys(byKeys, SurfaceKey::press);
     const Point c = pointOnCircle(kCircle, 190, 250);
     leftClick(byPointer, f(c.x), f(c.y));
@@ -179,17 +180,18 @@ struct MoveCase {
     SurfaceKey arrow;
     bool shift;
     int presses;
+    int way;  // 1: counter-clockwise on the circle, -1: clockwise
 };
 
 TEST(KeyboardMoves, EachArrowIsAPressOnTheMarkerAMoveAndTheRelease) {
     const MoveCase cases[] = {
-        {"P right", 75, -25, SurfaceKey::chooseP, SurfaceKey::right, false, 3},
-        {"P up by tens", 75, -25, SurfaceKey::chooseP, SurfaceKey::up, true, 2},
-        {"P out of the circle", 200, 0, SurfaceKey::chooseP, SurfaceKey::right, true, 7},
-        {"A up", 75, -25, SurfaceKey::chooseA, SurfaceKey::up, false, 4},
-        {"A down below angle 0", 75, -25, SurfaceKey::chooseA, SurfaceKey::down, true, 3},
-        {"C left", 75, -25, SurfaceKey::chooseC, SurfaceKey::left, true, 6},
-        {"C right", -300, 0, SurfaceKey::chooseC, SurfaceKey::right, false, 2},
+        {"P right", 75, -25, SurfaceKey::chooseP, SurfaceKey::right, false, 3, 0},
+        {"P up by tens", 75, -25, SurfaceKey::chooseP, SurfaceKey::up, true, 2, 0},
+        {"P out of the circle", 200, 0, SurfaceKey::chooseP, SurfaceKey::right, true, 7, 0},
+        {"A up", 75, -25, SurfaceKey::chooseA, SurfaceKey::up, false, 4, 1},
+        {"A down below angle 0", 75, -25, SurfaceKey::chooseA, SurfaceKey::down, true, 3, -1},
+        {"C left", 75, -25, SurfaceKey::chooseC, SurfaceKey::left, true, 6, 1},
+        {"C right", -300, 0, SurfaceKey::chooseC, SurfaceKey::right, false, 2, -1},
     };
     for (const MoveCase& m : cases) {
         SCOPED_TRACE(m.what);
@@ -219,8 +221,7 @@ TEST(KeyboardMoves, EachArrowIsAPressOnTheMarkerAMoveAndTheRelease) {
                 const ShapeObject& marker = a ? sc.Shape6[0] : sc.Shape6[1];
                 px = std::round(marker.left + 4.5f);
                 py = std::round(marker.top + 4.5f);
-                const int turn =
-                    m.arrow == SurfaceKey::up || m.arrow == SurfaceKey::right ? step : -step;
+                const int turn = m.way * step;
                 const Point to = pointOnCircle(kCircle, (a ? st.angleA : st.angleC) + turn, 250);
                 tx = f(to.x);
                 ty = f(to.y);
@@ -302,7 +303,7 @@ TEST_F(KeysAndPointer, TheGuardAtTheVerticalOfAAndC) {
         sideC ? leftClick(t.byPointer, f(c90.x), f(c90.y)) : leftClick(t.byPointer, 775, 325);
         t.bothClick(&Controls::Command9);
         if (sideC) {
-            keys(t.byKeys, SurfaceKey::down, 9, true);
+            keys(t.byKeys, SurfaceKey::right, 9, true);
         }
         keys(t.byKeys, SurfaceKey::press);
         sideC ? leftClick(t.byPointer, 775, 325) : leftClick(t.byPointer, f(c90.x), f(c90.y));
@@ -472,18 +473,23 @@ TEST_F(KeysAndPointer, APointCoveredByAnotherIsNotMoved) {
     const WorksheetData covered = dataOf(byKeys.worksheet());
     EXPECT_FALSE(byKeys.surfaceKey(SurfaceKey::up, false));
     EXPECT_EQ(dataOf(byKeys.worksheet()), covered);
-    EXPECT_TRUE(byKeys.describeSurface().ends_with("点Ａは、近くの点Ｐに隠れて動かせません。"));
+    EXPECT_TRUE(
+        byKeys.describeSurface().ends_with(std::string("点Ａは、近くの点Ｐに隠れて動かせません。") +
+                                           std::string(kFigureTexts.hintChoose)));
 }
 
 TEST_F(KeysAndPointer, TheWordsTellTheCursorAndTheChosenPoint) {
+    const std::string placeP(kFigureTexts.hintPlaceP);
     click(byKeys, &Controls::Command4);
-    EXPECT_TRUE(byKeys.describeSurface().ends_with("カーソルは円の中心にあります。"));
+    EXPECT_TRUE(byKeys.describeSurface().ends_with("カーソルは円の中心にあります。" + placeP));
     keys(byKeys, SurfaceKey::right, 30, true);
-    EXPECT_TRUE(byKeys.describeSurface().ends_with("カーソルは円の外側、３時の方向にあります。"));
+    EXPECT_TRUE(byKeys.describeSurface().ends_with(
+        "カーソルは円の外側、３時の方向（中心から右へ300）にあります。" + placeP));
     keys(byKeys, SurfaceKey::press);
     EXPECT_TRUE(byKeys.describeSurface().ends_with("矢印キーで点Ｐを動かせます。"));
     click(byKeys, &Controls::Command7);
-    EXPECT_TRUE(byKeys.describeSurface().ends_with("カーソルは円周上、３時の方向にあります。"));
+    EXPECT_TRUE(byKeys.describeSurface().ends_with(
+        "カーソルは円周上、３時の方向（0度）にあります。" + std::string(kFigureTexts.hintPlaceA)));
     click(byKeys, &Controls::Command5);
     click(byKeys, &Controls::Command8);
     keys(byKeys, SurfaceKey::press);
@@ -491,8 +497,8 @@ TEST_F(KeysAndPointer, TheWordsTellTheCursorAndTheChosenPoint) {
     keys(byKeys, SurfaceKey::up, 10, true);
     keys(byKeys, SurfaceKey::press);
     EXPECT_TRUE(byKeys.describeSurface().ends_with(
-        "直線をのばしています。矢印キーで先を動かし、Enterキーで決め、Escキーでやめます。"
-        "カーソルは円の内側、１２時の方向にあります。"));
+        "カーソルは円の内側、１２時の方向（中心から上へ100）にあります。"
+        "直線をのばしています。矢印キーで先を動かし、Enterキーで決め、Escキーでやめます。"));
 }
 
 }  // namespace
