@@ -254,8 +254,10 @@ TEST_F(PdfSave, TheBoldOfTheScreenIsOnThePage) {
     SurfacePointer(form->gamen())
         .click(QPointF(form->gamen()->width() * 0.4, form->gamen()->height() * 0.5));
     clickButton(*form, "Command3");  // メモ
-    const auto* memo = form->findChild<QPushButton*>(QStringLiteral("Command3"));
+    auto* memo = form->findChild<QPushButton*>(QStringLiteral("Command3"));
     ASSERT_TRUE(memo->font().bold());
+    // The page shows no focus; the screen's focus outline would fall inside the caption's box.
+    memo->clearFocus();
     const worksheet::TextObject& p = form->worksheet().scene.Label2[0];
     ASSERT_TRUE(p.visible);
 
