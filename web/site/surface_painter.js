@@ -16,8 +16,8 @@
 //
 // For undo, a canvas beside the ink holds the ink as it was before the stroke being drawn;
 // once the stroke is done, the part of it that the stroke covered is kept under the stroke's
-// step (bridge/ink_output.h), so that its undo puts those pixels back and costs no more than
-// the stroke, whatever the ink around it.
+// step (bridge/ink_output.h), with that part as the stroke left it, so that its undo and its
+// redo put those pixels back and cost no more than the stroke, whatever the ink around it.
 
 // What the core says to draw of its ink (bridge/ink_output.h).
 export const INK_NOTHING = 0;
@@ -28,8 +28,10 @@ const INK_UNDO_STROKE = 4;
 // How added segments stand to their step.
 const STEP_CONTINUES = 0;
 const STEP_BEGINS = 1;
-// The pixels kept beneath strokes for their undo, at most (the oldest go first).
-const kMostKeptBytes = 48 * 1024 * 1024;
+const STEP_AGAIN = 2;
+// The pixels kept of strokes for their undo and redo, at most (the oldest go first): as much as
+// the core's history keeps of ink at most.
+const kMostKeptBytes = 64 * 1024 * 1024;
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
 // The keyboard's marks: blue, as a focus is drawn, and apart from the figure's black and P's red.
@@ -177,6 +179,16 @@ export class SurfacePainter {
     this.whitenInk();
     const count = segments.length / 6;
     if (draw === INK_ADD) {
+      const k = this.kept.get(step);
+      if (begins === STEP_AGAIN && k && this.drawing?.step !== step) {
+        // A stroke redone: the pixels it left, as it left them.
+        this.strokeDone();
+        const r = {x: k.x, y: k.y, width: k.after.width, height: k.after.height};
+        this.copyPart(k.after, this.ink, r, true);
+        this.copyPart(k.after, this.beneath, r, true);
+        this.inkChanged(this.surfaceBox(r));
+        return;
+      }
       if (this.drawing?.step !== step) {
         this.strokeDone();
         if (begins === STEP_BEGINS) {
@@ -228,13 +240,17 @@ export class SurfacePainter {
     const r = d?.box && this.deviceBox(d.box);
     if (!r) return;
     if (d.kept && !this.kept.has(d.step)) {
-      const canvas = this.makeCanvas();
-      canvas.width = r.width;
-      canvas.height = r.height;
-      canvas.getContext('2d', {alpha: false})
-        .drawImage(this.beneath, r.x, r.y, r.width, r.height, 0, 0, r.width, r.height);
-      this.kept.set(d.step, {canvas, x: r.x, y: r.y});
-      this.keptBytes += r.width * r.height * 4;
+      // What the stroke was drawn over, and what it left, for its undo and its redo.
+      const [canvas, after] = [this.beneath, this.ink].map((from) => {
+        const part = this.makeCanvas();
+        part.width = r.width;
+        part.height = r.height;
+        part.getContext('2d', {alpha: false})
+          .drawImage(from, r.x, r.y, r.width, r.height, 0, 0, r.width, r.height);
+        return part;
+      });
+      this.kept.set(d.step, {canvas, after, x: r.x, y: r.y});
+      this.keptBytes += r.width * r.height * 8;
       // The oldest steps let go first: an undo far back is the least likely.
       for (const [n, k] of this.kept) {
         if (this.keptBytes <= kMostKeptBytes) break;
@@ -246,8 +262,14 @@ export class SurfacePainter {
 
   letGo(step, k) {
     this.kept.delete(step);
-    this.keptBytes -= k.canvas.width * k.canvas.height * 4;
-    k.canvas.width = k.canvas.height = 0;
+    this.keptBytes -= k.canvas.width * k.canvas.height * 8;
+    for (const c of [k.canvas, k.after]) c.width = c.height = 0;
+  }
+
+  // The surface pixels of a rectangle of device pixels of the ink canvases.
+  surfaceBox(r) {
+    const k = this.inkScale;
+    return {left: r.x / k, top: r.y / k, right: (r.x + r.width) / k, bottom: (r.y + r.height) / k};
   }
 
   // The undo of a stroke: the pixels kept beneath it put back, or else its box drawn anew
@@ -263,19 +285,16 @@ export class SurfacePainter {
       if (!r) return;
       // On a canvas of the ink's size, neither clipped nor shifted: the canvas then draws every
       // pixel as in a drawing of all the ink (a part alone, clipped or shifted, came out a shade
-      // apart in Chromium).
-      const anew = this.makeCanvas();
-      anew.width = this.ink.width;
-      anew.height = this.ink.height;
-      anew.getContext('2d', {alpha: false});
-      this.copyRaster(this.background, anew);
-      this.drawSegments(anew, segments, 0, segments.length / 6);
-      this.copyPart(anew, this.ink, r);
-      anew.width = anew.height = 0;
+      // apart in Chromium). The canvas beneath the ink serves, as no stroke is being drawn.
+      this.copyRaster(this.background, this.beneath);
+      this.drawSegments(this.beneath, segments, 0, segments.length / 6);
+      this.copyPart(this.beneath, this.ink, r);
+      this.copyRaster(this.ink, this.beneath);
+      this.inkChanged(this.surfaceBox(r));
+      return;
     }
     this.copyPart(this.ink, this.beneath, r);
-    const k2 = this.inkScale;
-    this.inkChanged({left: r.x / k2, top: r.y / k2, right: (r.x + r.width) / k2, bottom: (r.y + r.height) / k2});
+    this.inkChanged(this.surfaceBox(r));
   }
 
   // The rectangle r of device pixels of `from` onto `to`, pixel for pixel; from a kept part
