@@ -1,6 +1,7 @@
 // The surface shows the core's ink: a segment of the pen and a straight line of length zero are
-// dots, and at a device pixel ratio of 2 the last 200 actions of heavy strokes can be undone and
-// redone, each state drawn as it was.
+// dots, at a device pixel ratio of 2 the last 200 actions of heavy strokes can be undone and
+// redone, each state drawn as it was, and each undo and redo of a stroke gives the pixels of
+// that ink drawn anew.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {openBrowser, openWorksheet, inkAt, surfacePicture} from './support.mjs';
