@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -21,6 +22,7 @@
 #include "support/surface_pointer.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
+#include "ui/window_scale.h"
 #include "worksheet/history.h"
 
 namespace {
@@ -41,6 +43,18 @@ std::unique_ptr<ui::Form1> shownWindow() {
         QApplication::processEvents();
     }
     return form;
+}
+
+// The window at `scale` times its design size, the surface shown at that scale, once its size
+// has settled (the ink then drawn anew at that scale).
+bool scaledTo(ui::Form1& form, double scale) {
+    form.resize(ui::designSizeAt(scale));
+    QApplication::processEvents();
+    for (int i = 0; i < 100 && !form.gamen()->inkSettled(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QApplication::processEvents();
+    }
+    return form.gamen()->scale() == scale && form.gamen()->inkSettled();
 }
 
 // The surface's events as the window sends them, straight to the window's handling, in design
@@ -181,13 +195,14 @@ void timeUndoRedo(benchmark::State& state, ui::Form1& form) {
                                             *std::max_element(redos.begin(), redos.end()));
 }
 
-// Strokes of 1,000 segments wandering over the surface from (x, y), one held press each.
-void scribble(ui::Form1& form, std::mt19937& random, int strokes) {
+// Strokes of `segments` segments (1,000 unless told) wandering over the surface from a point
+// anywhere, one held press each.
+void scribble(ui::Form1& form, std::mt19937& random, int strokes, int segments = 1000) {
     std::uniform_real_distribution<float> x(0, 1094), y(0, 638), step(-6, 6);
     for (int stroke = 0; stroke < strokes; ++stroke) {
         float px = x(random), py = y(random);
         down(form, ws::kLeftButton, px, py);
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < segments; ++i) {
             px = std::clamp(px + step(random), 0.0f, 1094.0f);
             py = std::clamp(py + step(random), 0.0f, 638.0f);
             move(form, ws::kLeftButton, px, py);
@@ -211,6 +226,60 @@ void BM_UndoRedoStroke(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoStroke)->Arg(0)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[i];
+}
+
+void countRun(benchmark::State& state, const char* name, const std::vector<double>& ms) {
+    const std::string n(name);
+    state.counters[n + "_median_ms"] = median(ms);
+    state.counters[n + "_p90_ms"] = percentile(ms, 0.9);
+    state.counters[n + "_max_ms"] = *std::max_element(ms.begin(), ms.end());
+}
+
+// 100,000 segments of ink in 400 strokes of 250 wandering over the surface, then 200 undos in
+// a row and 200 redos, each timed with its repaint, the window at state.range(0) / 100 times
+// its design size: every one of them, not only the first, within a frame.
+void BM_UndoRedoRunAfterMuchInk(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 100;
+    std::vector<double> undos, redos;
+    for (auto _ : state) {
+        auto form = shownWindow();
+        if (!scaledTo(*form, scale)) {
+            state.SkipWithError("the screen does not hold the window at that scale");
+            return;
+        }
+        click(*form, "Command3");
+        click(*form, "Option1_4");
+        std::mt19937 random(8);
+        scribble(*form, random, 400, 250);
+        for (int i = 0; i < 200; ++i) {
+            undos.push_back(millisecondsOf([&] {
+                form->undo();
+                form->gamen()->repaint();
+            }));
+        }
+        for (int i = 0; i < 200; ++i) {
+            redos.push_back(millisecondsOf([&] {
+                form->redo();
+                form->gamen()->repaint();
+            }));
+        }
+        if (form->history().redoCount() != 0) {
+            state.SkipWithError("not every undo was redone");
+        }
+    }
+    countRun(state, "undo", undos);
+    countRun(state, "redo", redos);
+}
+BENCHMARK(BM_UndoRedoRunAfterMuchInk)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // "初期画面" after 100,000 segments of ink all over the surface, undone and redone.
 void BM_UndoRedoResetAfterMuchInk(benchmark::State& state) {
     auto form = shownWindow();
@@ -225,15 +294,20 @@ void BM_UndoRedoResetAfterMuchInk(benchmark::State& state) {
 BENCHMARK(BM_UndoRedoResetAfterMuchInk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Resident memory before and after 10,000 actions of heavy ink: thick strokes of 160
-// segments in four legs across the surface, a change of pen and a right-press clear every 25. The
-// history holds its bound and lets the oldest go. Read after handing the allocator's freed pages
-// back (malloc_trim), so the figure is what the program keeps. Runs first, before other windows
-// come and go.
+// segments in four legs across the surface, a change of pen and a right-press clear every 25,
+// the window at state.range(0) / 100 times its design size. The history holds its bound and
+// lets the oldest go; the pictures of the ink kept for undo hold theirs within it. Read after
+// handing the allocator's freed pages back (malloc_trim), so the figure is what the program
+// keeps. Runs first, before other windows come and go.
 void BM_ResidentMemoryAfterManyActions(benchmark::State& state) {
     long before = 0, after = 0;
     double inkMiB = 0, kept = 0;
     for (auto _ : state) {
         auto form = shownWindow();
+        if (!scaledTo(*form, static_cast<double>(state.range(0)) / 100)) {
+            state.SkipWithError("the screen does not hold the window at that scale");
+            return;
+        }
         click(*form, "Command3");
         click(*form, "Option1_7");  // the thick eraser first, then pens of each colour
         const ws::History& history = form->history();
@@ -279,7 +353,11 @@ void BM_ResidentMemoryAfterManyActions(benchmark::State& state) {
     state.counters["history_ink_MiB"] = inkMiB;
     state.counters["actions_kept"] = kept;
 }
-BENCHMARK(BM_ResidentMemoryAfterManyActions)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentMemoryAfterManyActions)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -16,6 +16,10 @@
 //             school device, beside the other two pages so throttled; the page with its
 //             surface painted on its own thread (as where no worker can draw), and the worker's
 //             own time for a move;
+//   undo      100,000 segments of ink in 400 strokes of 250 wandering over the surface, then 200
+//             undos in a row and 200 redos, each timed from its key to its painted frame as a
+//             move is, the surface painted on the page's thread (so that the drawing is counted
+//             there too), at device pixel ratios 1 and 2: median, 90th percentile, slowest;
 //   reopen    the page opened with a kept worksheet of 100,000 segments of ink to its first
 //             painted frame, against the page opened with nothing kept, in turns in one warm
 //             browser profile (median).
@@ -257,6 +261,71 @@ function muchInk(segments) {
   return lines.join('\n');
 }
 
+// Strokes of 250 segments wandering over the surface from anywhere, thick red, 100,000
+// segments in all: the same every run.
+function wanderingInk() {
+  let seed = 8;
+  const random = () => {
+    seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
+    return seed / 2 ** 32;
+  };
+  const clamp = (v, top) => Math.min(Math.max(v, 0), top);
+  const lines = ['click Command3', 'option Option1_4'];
+  for (let s = 0; s < 400; ++s) {
+    let x = random() * 1094, y = random() * 638;
+    lines.push(`down 1 0 ${x} ${y}`);
+    for (let k = 0; k < 250; ++k) {
+      x = clamp(x + random() * 12 - 6, 1094);
+      y = clamp(y + random() * 12 - 6, 638);
+      lines.push(`move 1 0 ${x} ${y}`);
+    }
+    lines.push(`up 1 0 ${x} ${y}`);
+  }
+  return lines.join('\n');
+}
+
+const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.round(p * (xs.length - 1))];
+
+// After wanderingInk(), 200 undos in a row and 200 redos, each from its key (Ctrl+Z, Ctrl+Y) to
+// its painted frame: the page's work on its thread from the event to the frame's commit.
+async function undoRun(scale) {
+  const env = await openBrowser();
+  try {
+    const page = await openWorksheet(env, {scale, workerless: true});
+    await page.evaluate((s) => window.worksheetPage.replay(s, {dumps: false}), wanderingInk());
+    const digest = () => page.evaluate(async () => {
+      await window.worksheetPage.painted();
+      const d = (await window.worksheetPage.inkPicture()).pixels;
+      let h = 0;
+      for (let i = 0; i < d.length; ++i) h = (Math.imul(h, 31) + d[i]) | 0;
+      return h;
+    });
+    // 200 presses of Ctrl+`key`, each timed from its event to its painted frame.
+    const timed = (key) => page.evaluate(async (key) => {
+      const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done)));
+      const costs = [];
+      for (let i = 0; i < 200; ++i) {
+        await frame();
+        const start = performance.now();
+        document.dispatchEvent(new KeyboardEvent('keydown', {key, ctrlKey: true, bubbles: true}));
+        const handled = performance.now() - start;
+        costs.push(await new Promise((done) => requestAnimationFrame((frameStart) => {
+          setTimeout(() => done(handled + performance.now() - frameStart));
+        })));
+      }
+      return costs;
+    }, key);
+    const drawn = await digest();
+    const costs = {undo: await timed('z')};
+    if (await digest() === drawn) throw new Error('nothing was undone');
+    costs.redo = await timed('y');
+    if (await digest() !== drawn) throw new Error('the ink redone is not the ink drawn');
+    return costs;
+  } finally {
+    await env.close();
+  }
+}
+
 // The page's store (web/site/keeping.js), read or written by a page of its origin: the work of
 // slot 0 and the picture of its ink, carried as plain arrays.
 async function readStore(page) {
@@ -410,6 +479,16 @@ try {
     console.log(`move_cpu4x_jsxgraph_ms ${slowJsxgraph.toFixed(3)}`);
     console.log(`move_cpu4x_painting_nothing_ms ${slowNothing.toFixed(3)}`);
     console.log(`move_cpu4x_fits_60hz ${slow < 1000 / 60 ? 1 : 0}`);
+  }
+  if (wanted('undo')) {
+    for (const scale of [1, 2]) {
+      const {undo, redo} = await undoRun(scale);
+      for (const [name, xs] of [['undo', undo], ['redo', redo]]) {
+        console.log(`${name}_dpr${scale}_median_ms ${median(xs).toFixed(3)}`);
+        console.log(`${name}_dpr${scale}_p90_ms ${percentile(xs, 0.9).toFixed(3)}`);
+        console.log(`${name}_dpr${scale}_max_ms ${Math.max(...xs).toFixed(3)}`);
+      }
+    }
   }
   if (wanted('reopen')) {
     const r = await reopen();

@@ -10,6 +10,7 @@
 #include "paper_bold.h"
 #include "pixel_area.h"
 #include "surface_accessible.h"
+#include "worksheet/history.h"
 
 namespace ui {
 
@@ -166,6 +167,7 @@ void GamenSurface::drawShownInkAnew() {
     }
     auto shown = std::make_unique<InkRaster>(scale_, devicePixelRatioF());
     shown->update(ink_);
+    shown->takeStepsOf(*shownInk_);
     shownInk_ = std::move(shown);
     update();
 }
@@ -178,6 +180,22 @@ void GamenSurface::rememberInk() {
 }
 
 void GamenSurface::inkChanged() {
+    // The pixels kept for undo and the ink that the history holds share three quarters of the
+    // history's bound on ink, the rasters in proportion to their size: the rest is room for
+    // what the heap cannot hand back of the pixels let go, so that the program stays within
+    // the bound.
+    const qsizetype room =
+        std::max<qsizetype>(0, static_cast<qsizetype>(ws::History::kMaxInkBytes / 4 * 3) -
+                                   static_cast<qsizetype>(ink_.bytesHeld()));
+    if (shownInk_) {
+        const double design = static_cast<double>(designInk_.pictureBytes());
+        const double shown = static_cast<double>(shownInk_->pictureBytes());
+        const auto designRoom = static_cast<qsizetype>(room * design / (design + shown));
+        designInk_.setKeptLimit(designRoom);
+        shownInk_->setKeptLimit(room - designRoom);
+    } else {
+        designInk_.setKeptLimit(room);
+    }
     QRegion changed = designInk_.update(ink_);
     if (shownInk_) {
         changed += shownInk_->update(ink_);

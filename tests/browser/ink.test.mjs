@@ -1,6 +1,7 @@
 // The surface shows the core's ink: a segment of the pen and a straight line of length zero are
-// dots, and at a device pixel ratio of 2 the last 200 actions of heavy strokes can be undone and
-// redone, each state drawn as it was.
+// dots, at a device pixel ratio of 2 the last 200 actions of heavy strokes can be undone and
+// redone, each state drawn as it was, and each undo and redo of a stroke gives the pixels of
+// that ink drawn anew.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {openBrowser, openWorksheet, inkAt, surfacePicture} from './support.mjs';
@@ -76,4 +77,42 @@ test('200 actions of heavy strokes undone and redone at a pixel ratio of 2', asy
   await redo(400);
   assert.ok((await surfacePicture(page)).equals(halves[1]), 'everything redone as it was');
   assert.deepEqual(page.errors, []);
+});
+
+// A digest of every pixel of the ink canvas.
+const inkDigest = (page) => page.evaluate(async () => {
+  await window.worksheetPage.painted();
+  const d = (await window.worksheetPage.inkPicture()).pixels;
+  let h = 0;
+  for (let i = 0; i < d.length; ++i) h = (Math.imul(h, 31) + d[i]) | 0;
+  return h;
+});
+
+// Each undo and redo of a stroke gives the ink canvas of that state to the pixel, as drawn
+// anew from all its strokes: from the pixels kept beneath each stroke, and at a pixel ratio of
+// 2, where the pixels beneath the older strokes across the surface are let go within the
+// bound, from the box of the stroke drawn anew.
+test('undo and redo of each stroke give the pixels of that ink drawn anew', async () => {
+  for (const scale of [1, 2]) {
+    const page = await openWorksheet(env, {scale});
+    await replay(page, 'click Command3');
+    const states = [await inkDigest(page)];
+    for (let i = 0; i < 8; ++i) {
+      await replay(page, heavyStroke(i));
+      states.push(await inkDigest(page));
+    }
+    // The ink drawn anew from all its strokes: a clear, and its undo.
+    await replay(page, 'down 2 0 50 50\nup 2 0 50 50\nundo');
+    assert.equal(await inkDigest(page), states[8], `drawn anew at ${scale}`);
+    for (let i = 8; i > 0; --i) {
+      await replay(page, 'undo\nundo');  // the stroke and the choice of its pen
+      assert.equal(await inkDigest(page), states[i - 1], `stroke ${i} undone at ${scale}`);
+    }
+    for (let i = 1; i <= 8; ++i) {
+      await replay(page, 'redo\nredo');
+      assert.equal(await inkDigest(page), states[i], `stroke ${i} redone at ${scale}`);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
 });

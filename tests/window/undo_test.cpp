@@ -6,10 +6,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/shown_window.h"
+#include "ui/ink_raster.h"
 #include "ui/window_scale.h"
 #include "worksheet/history.h"
 
@@ -278,3 +280,106 @@ TEST_F(Undo, TwoHundredHeavyStrokesAreUndoneAtEveryScale) {
 }
 
 }  // namespace
+
+namespace raster {
+
+namespace ws = worksheet;
+
+// What the ink's raster is asked to show, and whether it may keep pixels for undo.
+struct RasterCase {
+    double scale;
+    qreal dpr;
+    qsizetype keptLimit;  // bytes; 0 keeps none, so that every undo draws its area anew
+};
+
+// The ink as the window's history holds it: each state a copy, the next stroke drawn on from
+// the last, a clear and a print's keep among them; pens, an eraser and a dot.
+struct InkStates {
+    std::vector<ws::Ink> states{ws::Ink()};
+    std::vector<QRectF> reach;  // of each step: the strokes' points, with the pen's width
+
+    explicit InkStates(ui::InkRaster& raster) {
+        ws::Ink ink;
+        std::mt19937 random(11);
+        // Strokes over one another, so that an area drawn anew holds those of others.
+        std::uniform_real_distribution<float> x(100, 300), y(100, 260), step(-9, 9);
+        const ws::Rgb pens[] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 255}};
+        for (int stroke = 0; stroke < 24; ++stroke) {
+            raster.remember();
+            if (stroke == 8 || stroke == 16) {
+                if (stroke == 8) {
+                    ink.keepAsBackground();
+                } else {
+                    ink.clear();
+                }
+                raster.update(ink);
+                keep(ink, QRectF(0, 0, 1094, 638));
+                continue;
+            }
+            const ws::Rgb pen = pens[stroke % 3];
+            ink.setDrawWidth(pen == ws::Rgb{255, 255, 255} ? 20 : 6);
+            ws::InkPoint at{x(random), y(random)};
+            QPointF least(at.x, at.y), most = least;
+            const int segments = stroke % 7 == 0 ? 1 : 30;
+            for (int i = 0; i < segments; ++i) {
+                const ws::InkPoint to =
+                    segments == 1 ? at : ws::InkPoint{at.x + step(random), at.y + step(random)};
+                ink.drawSegment(at, to, pen);
+                raster.update(ink);
+                least = QPointF(std::min<qreal>(least.x(), to.x), std::min<qreal>(least.y(), to.y));
+                most = QPointF(std::max<qreal>(most.x(), to.x), std::max<qreal>(most.y(), to.y));
+                at = to;
+            }
+            const qreal m = ink.drawWidth() / 2.0 + 3;
+            keep(ink, QRectF(least, most).adjusted(-m, -m, m, m));
+        }
+    }
+    void keep(ws::Ink& ink, QRectF area) {
+        ink.settle();
+        states.push_back(ink);
+        reach.push_back(area);
+    }
+};
+
+QImage drawnAfresh(const RasterCase& c, const ws::Ink& ink) {
+    ui::InkRaster fresh(c.scale, c.dpr);
+    fresh.update(ink);
+    return fresh.picture();
+}
+
+// Undo and redo of every step, one at a time, give the pixels of a fresh drawing of that ink,
+// at every resolution, whether the raster kept the pixels beneath a stroke or let them go;
+// the undo of a stroke changes only what the stroke reached, and what is kept stays within
+// its bound.
+TEST(InkRaster, UndoAndRedoGiveThePixelsOfAFreshDrawing) {
+    worksheet::testing::qtApp();
+    const RasterCase cases[] = {
+        {1, 1, qsizetype{64} << 20},
+        {2, 1, qsizetype{64} << 20},
+        {1, 2, qsizetype{64} << 20},
+        {1.5, 1, 0},
+        {2, 1, 0},
+        {2, 1, 256 << 10},
+    };
+    for (const RasterCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", ratio " << c.dpr
+                                        << ", kept at most " << c.keptLimit);
+        ui::InkRaster raster(c.scale, c.dpr);
+        raster.setKeptLimit(c.keptLimit);
+        const InkStates ink(raster);
+        EXPECT_LE(raster.keptBytes(), c.keptLimit);
+        const std::vector<ws::Ink>& states = ink.states;
+        for (std::size_t i = states.size() - 1; i-- > 0;) {
+            const QRegion changed = raster.update(states[i]);
+            ASSERT_TRUE(raster.picture() == drawnAfresh(c, states[i])) << "undone to " << i;
+            EXPECT_TRUE(ink.reach[i].contains(changed.boundingRect())) << "undone to " << i;
+        }
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            raster.update(states[i]);
+            ASSERT_TRUE(raster.picture() == drawnAfresh(c, states[i])) << "redone to " << i;
+        }
+        EXPECT_LE(raster.keptBytes(), c.keptLimit);
+    }
+}
+
+}  // namespace raster

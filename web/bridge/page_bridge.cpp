@@ -326,6 +326,8 @@ EMSCRIPTEN_KEEPALIVE void wsPointer(int kind, int buttons, int shift, float x, f
     ws::Session& session = page()->session;
     switch (kind) {
         case 0:
+            // The ink drawn from this press on is a stroke that undo takes back as a whole.
+            page()->ink.remember();
             session.pointerDown(buttons, shift, x, y);
             break;
         case 1:

@@ -113,8 +113,10 @@ function afterHandler() {
 // What the core says to draw of its ink, read in place from the module's memory.
 function inkOfCore(canvases) {
   const answer = core._wsInk(canvases) >> 2;
-  const [draw, count, backgroundSegments, at] = core.HEAP32.subarray(answer, answer + 4);
-  return {draw, backgroundSegments, segments: core.HEAPF32.subarray(at >> 2, (at >> 2) + count * 6)};
+  const [draw, count, backgroundSegments, at, step, begins, before, left, top, right, bottom] =
+    core.HEAP32.subarray(answer, answer + 11);
+  return {draw, backgroundSegments, segments: core.HEAPF32.subarray(at >> 2, (at >> 2) + count * 6),
+    step, begins, before, box: {left, top, right, bottom}};
 }
 
 // A while after the last record, when the page is idle and the ink on the canvas is that of the

@@ -184,10 +184,10 @@ class PainterInWorker {
   wipe() {
     this.send({op: 'wipe'});
   }
-  drawInk({draw, segments, backgroundSegments}) {
-    if (draw === INK_NOTHING) return;
-    const copy = segments.slice();
-    this.send({op: 'ink', draw, segments: copy, backgroundSegments}, [copy.buffer]);
+  drawInk(ink) {
+    if (ink.draw === INK_NOTHING) return;
+    const copy = ink.segments.slice();
+    this.send({...ink, op: 'ink', segments: copy}, [copy.buffer]);
   }
   // The picture is the worker's from now on.
   showPicture(picture) {
@@ -310,7 +310,8 @@ export class Surface {
   }
 
   // Where the core's ink comes from: inkSource(canvases) gives {draw, segments,
-  // backgroundSegments} as bridge/ink_output.h says, for what the canvases hold.
+  // backgroundSegments, step, begins, before, box} as bridge/ink_output.h says, for what the
+  // canvases hold.
   setInkSource(inkSource) {
     this.inkSource = inkSource;
   }

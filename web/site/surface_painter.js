@@ -13,11 +13,25 @@
 // blended onto the base rather than stroked there within the part that changed, which would give
 // its edge other pixels than a stroke of all of it. Only the scene canvas is on the screen: every
 // canvas there costs the browser a copy of all its pixels at every frame.
+//
+// For undo, a canvas beside the ink holds the ink as it was before the stroke being drawn;
+// once the stroke is done, the part of it that the stroke covered is kept under the stroke's
+// step (bridge/ink_output.h), with that part as the stroke left it, so that its undo and its
+// redo put those pixels back and cost no more than the stroke, whatever the ink around it.
 
 // What the core says to draw of its ink (bridge/ink_output.h).
 export const INK_NOTHING = 0;
+const INK_ADD = 1;
 const INK_SINCE_CLEAR = 2;
 const INK_EVERYTHING = 3;
+const INK_UNDO_STROKE = 4;
+// How added segments stand to their step.
+const STEP_CONTINUES = 0;
+const STEP_BEGINS = 1;
+const STEP_AGAIN = 2;
+// The pixels kept of strokes for their undo and redo, at most (the oldest go first): as much as
+// the core's history keeps of ink at most.
+const kMostKeptBytes = 64 * 1024 * 1024;
 
 const rgb = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
 // The keyboard's marks: blue, as a focus is drawn, and apart from the figure's black and P's red.
@@ -29,6 +43,9 @@ const MARKS_WIDTH = 2;
 const kMaxInkScale = 4;
 
 // The resolutions of the canvases for a number of device pixels per surface pixel.
+const unite = (a, b) => ({left: Math.min(a.left, b.left), top: Math.min(a.top, b.top),
+  right: Math.max(a.right, b.right), bottom: Math.max(a.bottom, b.bottom)});
+
 export function inkScaleOf(scale) {
   return Math.min(kMaxInkScale, Math.max(scale, 1));
 }
@@ -52,10 +69,16 @@ export class SurfacePainter {
     // wait for).
     this.marksDrawn = false;
     this.fonts = fonts;
-    [this.ink, this.background, this.circle, this.base] = [0, 1, 2, 3].map(() => makeCanvas());
+    this.makeCanvas = makeCanvas;
+    [this.ink, this.background, this.circle, this.base, this.beneath] = [0, 1, 2, 3, 4].map(() => makeCanvas());
     // Opaque, as the ink is on its white.
     // The scene canvas copies an opaque canvas without blending it.
-    for (const canvas of [this.ink, this.background, this.base]) canvas.getContext('2d', {alpha: false});
+    for (const canvas of [this.ink, this.background, this.base, this.beneath]) canvas.getContext('2d', {alpha: false});
+    // The pixels kept beneath strokes, by their step's number: {canvas, x, y} (device pixels);
+    // the stroke being drawn: {step, kept (whether its pixels may be kept), box}.
+    this.kept = new Map();
+    this.keptBytes = 0;
+    this.drawing = null;
     this.shownCircle = '';
     this.pixelScale = 0;
     this.inkScale = 0;
@@ -97,7 +120,7 @@ export class SurfacePainter {
     const inkScale = inkScaleOf(scale);
     if (inkScale !== this.inkScale) {
       const [w, h] = canvasSize(this, inkScale);
-      for (const canvas of [this.ink, this.background]) {
+      for (const canvas of [this.ink, this.background, this.beneath]) {
         canvas.width = w;
         canvas.height = h;
       }
@@ -124,7 +147,15 @@ export class SurfacePainter {
   // Both ink canvases plain white, as the core's ink is when the worksheet opens.
   wipe() {
     this.inkWhite = true;
+    this.forgetKept();
     this.inkChanged();
+  }
+
+  // No pixels kept beneath strokes: those of another ink, or of another resolution.
+  forgetKept() {
+    this.kept.clear();
+    this.keptBytes = 0;
+    this.drawing = null;
   }
 
   // The white of the ink canvases in their pixels, before anything is drawn on them (or when
@@ -132,7 +163,7 @@ export class SurfacePainter {
   whitenInk() {
     if (!this.inkWhite) return;
     this.inkWhite = false;
-    for (const canvas of [this.ink, this.background]) {
+    for (const canvas of [this.ink, this.background, this.beneath]) {
       const ctx = canvas.getContext('2d');
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = '#fff';
@@ -140,13 +171,44 @@ export class SurfacePainter {
     }
   }
 
-  // Draws what the core says of its ink: {draw, segments, backgroundSegments}
-  // (bridge/ink_output.h).
-  drawInk({draw, segments, backgroundSegments}) {
+  // Draws what the core says of its ink: {draw, segments, backgroundSegments, step, begins,
+  // before, box} (bridge/ink_output.h).
+  drawInk({draw, segments, backgroundSegments, step, begins, before, box}) {
     // No segments on white ink leave it white, whatever is to be drawn.
     if (draw === INK_NOTHING || (this.inkWhite && segments.length === 0)) return;
     this.whitenInk();
     const count = segments.length / 6;
+    if (draw === INK_ADD) {
+      const k = this.kept.get(step);
+      if (begins === STEP_AGAIN && k && this.drawing?.step !== step) {
+        // A stroke redone: the pixels it left, as it left them.
+        this.strokeDone();
+        const r = {x: k.x, y: k.y, width: k.after.width, height: k.after.height};
+        this.copyPart(k.after, this.ink, r, true);
+        this.copyPart(k.after, this.beneath, r, true);
+        this.inkChanged(this.surfaceBox(r));
+        return;
+      }
+      if (this.drawing?.step !== step) {
+        this.strokeDone();
+        if (begins === STEP_BEGINS) {
+          // What could have been redone after the step before it is gone.
+          for (const [n, k] of this.kept) if (n > before) this.letGo(n, k);
+        }
+        // Pixels beneath a step are kept only from its beginning: a painter that took over in
+        // the middle of a stroke has no picture of what was beneath it.
+        this.drawing = {step, kept: begins !== STEP_CONTINUES, box: null};
+      }
+      const drawn = this.drawSegments(this.ink, segments, 0, count);
+      const d = this.drawing;
+      if (drawn) d.box = d.box ? unite(d.box, drawn) : drawn;
+      return;
+    }
+    this.strokeDone();
+    if (draw === INK_UNDO_STROKE) {
+      this.undoStroke(step, box, segments);
+      return;
+    }
     if (draw === INK_EVERYTHING) {
       const ctx = this.background.getContext('2d');
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -154,11 +216,99 @@ export class SurfacePainter {
       ctx.fillRect(0, 0, this.background.width, this.background.height);
       this.drawSegments(this.background, segments, 0, backgroundSegments);
     }
-    if (draw === INK_EVERYTHING || draw === INK_SINCE_CLEAR) {
-      this.copyRaster(this.background, this.ink);
-      this.inkChanged();
-    }
+    this.copyRaster(this.background, this.ink);
+    this.inkChanged();
     this.drawSegments(this.ink, segments, draw === INK_EVERYTHING ? backgroundSegments : 0, count);
+    this.copyRaster(this.ink, this.beneath);
+  }
+
+  // The device pixels of the ink canvases that a box of surface pixels covers, or null.
+  deviceBox(box) {
+    const k = this.inkScale;
+    const x = Math.max(0, Math.floor(box.left * k) - 1);
+    const y = Math.max(0, Math.floor(box.top * k) - 1);
+    const right = Math.min(this.ink.width, Math.ceil(box.right * k) + 1);
+    const bottom = Math.min(this.ink.height, Math.ceil(box.bottom * k) + 1);
+    return right > x && bottom > y ? {x, y, width: right - x, height: bottom - y} : null;
+  }
+
+  // The stroke being drawn is done: the pixels it was drawn over are kept under its step, and
+  // the canvas beneath takes the stroke too.
+  strokeDone() {
+    const d = this.drawing;
+    this.drawing = null;
+    const r = d?.box && this.deviceBox(d.box);
+    if (!r) return;
+    if (d.kept && !this.kept.has(d.step)) {
+      // What the stroke was drawn over, and what it left, for its undo and its redo.
+      const [canvas, after] = [this.beneath, this.ink].map((from) => {
+        const part = this.makeCanvas();
+        part.width = r.width;
+        part.height = r.height;
+        part.getContext('2d', {alpha: false})
+          .drawImage(from, r.x, r.y, r.width, r.height, 0, 0, r.width, r.height);
+        return part;
+      });
+      this.kept.set(d.step, {canvas, after, x: r.x, y: r.y});
+      this.keptBytes += r.width * r.height * 8;
+      // The oldest steps let go first: an undo far back is the least likely.
+      for (const [n, k] of this.kept) {
+        if (this.keptBytes <= kMostKeptBytes) break;
+        this.letGo(n, k);
+      }
+    }
+    this.copyPart(this.ink, this.beneath, r);
+  }
+
+  letGo(step, k) {
+    this.kept.delete(step);
+    this.keptBytes -= k.canvas.width * k.canvas.height * 8;
+    for (const c of [k.canvas, k.after]) c.width = c.height = 0;
+  }
+
+  // The surface pixels of a rectangle of device pixels of the ink canvases.
+  surfaceBox(r) {
+    const k = this.inkScale;
+    return {left: r.x / k, top: r.y / k, right: (r.x + r.width) / k, bottom: (r.y + r.height) / k};
+  }
+
+  // The undo of a stroke: the pixels kept beneath it put back, or else its box drawn anew
+  // from the background canvas and `segments`, all those that reach into it.
+  undoStroke(step, box, segments) {
+    const k = this.kept.get(step);
+    let r;
+    if (k) {
+      r = {x: k.x, y: k.y, width: k.canvas.width, height: k.canvas.height};
+      this.copyPart(k.canvas, this.ink, r, true);
+    } else {
+      r = this.deviceBox(box);
+      if (!r) return;
+      // On a canvas of the ink's size, neither clipped nor shifted: the canvas then draws every
+      // pixel as in a drawing of all the ink (a part alone, clipped or shifted, came out a shade
+      // apart in Chromium). The canvas beneath the ink serves, as no stroke is being drawn.
+      this.copyRaster(this.background, this.beneath);
+      this.drawSegments(this.beneath, segments, 0, segments.length / 6);
+      this.copyPart(this.beneath, this.ink, r);
+      this.copyRaster(this.ink, this.beneath);
+      this.inkChanged(this.surfaceBox(r));
+      return;
+    }
+    this.copyPart(this.ink, this.beneath, r);
+    this.inkChanged(this.surfaceBox(r));
+  }
+
+  // The rectangle r of device pixels of `from` onto `to`, pixel for pixel; from a kept part
+  // (`part`) at its own origin.
+  copyPart(from, to, r, part = false) {
+    const ctx = to.getContext('2d');
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalCompositeOperation = 'copy';
+    ctx.beginPath();
+    ctx.rect(r.x, r.y, r.width, r.height);
+    ctx.clip();
+    ctx.drawImage(from, part ? 0 : r.x, part ? 0 : r.y, r.width, r.height, r.x, r.y, r.width, r.height);
+    ctx.restore();
   }
 
   // The ink as it is now, from a picture of it made at this resolution (inkPicture).
@@ -166,6 +316,8 @@ export class SurfacePainter {
     this.whitenInk();
     const ctx = this.ink.getContext('2d');
     ctx.putImageData(new ImageData(picture.pixels, picture.width, picture.height), 0, 0);
+    this.forgetKept();
+    this.copyRaster(this.ink, this.beneath);
     this.inkChanged();
   }
 
@@ -177,6 +329,8 @@ export class SurfacePainter {
       this.copyRaster(bitmap, canvas);
       bitmap.close();
     }
+    this.forgetKept();
+    this.copyRaster(this.ink, this.beneath);
     this.inkChanged();
   }
 
@@ -199,8 +353,9 @@ export class SurfacePainter {
 
   // Each segment on its own, as the pen drew it: round ends, and a segment of length zero a
   // dot of the pen's width.
+  // Returns the box they cover (surface pixels), or null when there are none.
   drawSegments(canvas, f, first, end) {
-    if (first >= end) return;
+    if (first >= end) return null;
     const ctx = canvas.getContext('2d');
     ctx.setTransform(this.inkScale, 0, 0, this.inkScale, 0, 0);
     ctx.lineCap = 'round';
@@ -231,11 +386,11 @@ export class SurfacePainter {
         ctx.stroke();
       }
     }
-    if (canvas === this.ink) {
-      // A segment whose numbers are not finite reaches anywhere.
-      const box = {left, top, right, bottom};
-      this.inkChanged(Object.values(box).every(Number.isFinite) ? box : null);
-    }
+    // A segment whose numbers are not finite reaches anywhere.
+    const box = {left, top, right, bottom};
+    const finite = Object.values(box).every(Number.isFinite);
+    if (canvas === this.ink) this.inkChanged(finite ? box : null);
+    return finite ? box : {left: 0, top: 0, right: this.width, bottom: this.height};
   }
 
   copyRaster(from, to) {
