@@ -135,25 +135,18 @@ void controlFields(C& c, Field&& field) {
     command(c.Command1), command(c.Command2), command(c.Command3), command(c.Command4);
     command(c.Command5), command(c.Command6), command(c.Command7), command(c.Command8);
     command(c.Command9), command(c.Command10);
-    for (auto& o : c.Option1) {
-        field("enabled", o.enabled, doc);
-    }
-    for (auto& o : c.Option2) {
-        field("enabled", o.enabled, doc);
-    }
-    for (auto& box : c.Check1) {
-        field("ticked", box.ticked, doc);
-    }
+    const auto each = [&](auto& array, const char* name, auto member) {
+        for (auto& control : array) {
+            field(name, control.*member, doc);
+        }
+    };
+    each(c.Option1, "enabled", &OptionButton::enabled);
+    each(c.Option2, "enabled", &OptionButton::enabled);
+    each(c.Check1, "ticked", &CheckBox::ticked);
     field("visible", c.Label1.visible, doc);
-    for (auto& l : c.Label3) {
-        field("visible", l.visible, doc);
-    }
-    for (auto& l : c.Label4) {
-        field("visible", l.visible, doc);
-    }
-    for (auto& l : c.Label5) {
-        field("visible", l.visible, doc);
-    }
+    each(c.Label3, "visible", &Label::visible);
+    each(c.Label4, "visible", &Label::visible);
+    each(c.Label5, "visible", &Label::visible);
 }
 
 void writeStrokes(ByteWriter& w, const std::vector<const InkStroke*>& strokes) {
@@ -213,15 +206,7 @@ std::vector<const InkStroke*> strokesOf(const Ink& ink, bool background) {
 
 }  // namespace
 
-void writeStateFields(ByteWriter& w, const WorksheetState& state, StateParts parts) {
-    visitFields(state, Write{w, parts});
-}
-
-void readStateFields(ByteReader& r, WorksheetState& state, StateParts parts) {
-    visitFields(state, Read{r, parts});
-}
-
-void writeFigureControlsInk(ByteWriter& w, const WorksheetData& work) {
+void writeKeptFields(ByteWriter& w, const WorksheetData& work, StateParts parts) {
     const std::vector<const InkStroke*> background = strokesOf(work.ink, true);
     const std::vector<const InkStroke*> sinceClear = strokesOf(work.ink, false);
     // All but the strokes takes some 700 bytes; each stroke 8 and its points 8 each.
@@ -232,6 +217,7 @@ void writeFigureControlsInk(ByteWriter& w, const WorksheetData& work) {
         }
     }
     w.bytes.reserve(size);
+    visitFields(work.state, Write{w, parts});
     sceneFields(work.scene, Write{w});
     w.text(asUtf8(work.scene.Label7.caption));
     controlFields(work.controls, Write{w});
@@ -243,7 +229,8 @@ void writeFigureControlsInk(ByteWriter& w, const WorksheetData& work) {
     writeStrokes(w, sinceClear);
 }
 
-bool readFigureControlsInk(ByteReader& r, WorksheetData& work) {
+bool readKeptFields(ByteReader& r, WorksheetData& work, StateParts parts) {
+    visitFields(work.state, Read{r, parts});
     sceneFields(work.scene, Read{r});
     const std::string name = r.text();
     if (!isUtf8(name)) {
@@ -271,13 +258,11 @@ bool readFigureControlsInk(ByteReader& r, WorksheetData& work) {
 }
 
 void writeKeptLayout1(ByteWriter& w, const WorksheetData& work) {
-    writeStateFields(w, work.state, StateParts::documentAndMoment);
-    writeFigureControlsInk(w, work);
+    writeKeptFields(w, work, StateParts::documentAndMoment);
 }
 
 bool readKeptLayout1(ByteReader& r, WorksheetData& work) {
-    readStateFields(r, work.state, StateParts::documentAndMoment);
-    return readFigureControlsInk(r, work);
+    return readKeptFields(r, work, StateParts::documentAndMoment);
 }
 
 }  // namespace worksheet

@@ -44,15 +44,11 @@ namespace worksheet {
 // Which of the state's fields a layout holds.
 enum class StateParts { documentAndMoment, documentOnly };
 
-// The state's fields in visitFields' order, those of `parts`.
-void writeStateFields(ByteWriter& w, const WorksheetState& state, StateParts parts);
-void readStateFields(ByteReader& r, WorksheetState& state, StateParts parts);
-
-// All that follows the state: the scene, the name, the controls, the selected option, the ink.
-// Reading is over `work` as it stands (the worksheet after the load event); false for values
-// that no reader takes.
-void writeFigureControlsInk(ByteWriter& w, const WorksheetData& work);
-bool readFigureControlsInk(ByteReader& r, WorksheetData& work);
+// The state's fields of `parts`, in visitFields' order, then all that follows them: the scene,
+// the name, the controls, the selected option, the ink. Reading is over `work` as it stands
+// (the worksheet after the load event); false for values that no reader takes.
+void writeKeptFields(ByteWriter& w, const WorksheetData& work, StateParts parts);
+bool readKeptFields(ByteReader& r, WorksheetData& work, StateParts parts);
 
 // Version 1: the state's fields with the moment's, then all that follows.
 void writeKeptLayout1(ByteWriter& w, const WorksheetData& work);

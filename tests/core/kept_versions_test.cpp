@@ -89,25 +89,23 @@ TEST(KeptVersions, ThePinnedRecordOfVersion1OpensAsItWasKept) {
 
 // A version 2 for this suite: it keeps the pupil's document alone, without the moment's state,
 // and a migration takes the work of version 1 on to it by dropping the moment's fields.
-void writeLayout2(ByteWriter& w, const WorksheetData& work) {
-    writeStateFields(w, work.state, StateParts::documentOnly);
-    writeFigureControlsInk(w, work);
-}
-
-bool readLayout2(ByteReader& r, WorksheetData& work) {
-    readStateFields(r, work.state, StateParts::documentOnly);
-    return readFigureControlsInk(r, work);
-}
-
 void withoutTheMoment(WorksheetData& work, const WorksheetData& loaded) {
     work.state.lastX = loaded.state.lastX, work.state.lastY = loaded.state.lastY;
     work.state.penDown = loaded.state.penDown;
     work.state.lineDragging = loaded.state.lineDragging;
 }
 
-constexpr std::array<KeptLayoutReader, 2> kReaders2{readKeptLayout1, readLayout2};
+constexpr std::array<KeptLayoutReader, 2> kReaders2{
+    readKeptLayout1,
+    [](ByteReader& r, WorksheetData& work) {
+        return readKeptFields(r, work, StateParts::documentOnly);
+    },
+};
 constexpr std::array<KeptMigration, 1> kMigrations2{withoutTheMoment};
-constexpr KeptFormat kFormat2{kReaders2, kMigrations2, writeLayout2};
+constexpr KeptFormat kFormat2{kReaders2, kMigrations2,
+                              [](ByteWriter& w, const WorksheetData& work) {
+                                  writeKeptFields(w, work, StateParts::documentOnly);
+                              }};
 
 Bytes withVersion(Bytes record, std::uint16_t version) {
     record[4] = static_cast<std::uint8_t>(version),
