@@ -20,10 +20,11 @@ namespace worksheet {
 // | i32                                    | memoOn                                   | document |
 // | i32                                    | penDown: the pen held on the surface     | moment   |
 // | i32                                    | lineToolOn                               | document |
-// | i32 (-1 … 1)                           | lineDragging: a straight line being drawn | moment  |
+// | i32 (-1 … 1)                           | lineDragging: a straight line drawn now  | moment   |
 // | i32 ×2                                 | penColor, lineColor: the tools' choices  | document |
-// | per object, Shape2 … Label7            | the figure: places, sizes, colours (u8   | document |
-// |                                        | ×3), visibility (u8 0 or 1); no captions |          |
+// | f32 per number, u8 ×3 per colour, u8   | the scene's objects in visitMembers'     | document |
+// | per flag                               | order, Shape2 … Label7: the figure, the  |          |
+// |                                        | straight lines; no captions              |          |
 // | u32 length, UTF-8                      | the name on the surface (Label7)         | document |
 // | u8 ×4 per button, Command1 … 10        | highlight, enabled, visible, bold        | document |
 // | u8 per option, per box, per label      | Option1, Option2 enabled; Check1 ticked; | document |
@@ -32,7 +33,8 @@ namespace worksheet {
 // |                                        | its index                                |          |
 // | i32                                    | the pen's drawing width                  | document |
 // | u32 count, then per stroke: u8 ×3, u8, | the ink behind the last print, then the  | document |
-// | u32 count, f32 x, y per point; twice   | ink since the last clear                 |          |
+// | u32 count, f32 x, y per point; twice   | ink since the last clear (colour, width, |          |
+// |                                        | points)                                  |          |
 //
 // The stage is the document's step, but its drag stages also tell that a press is held. A
 // record is kept at every action and so may be kept in the middle of a gesture: the moment's
