@@ -13,13 +13,7 @@
 // page uses these places, and only on the screen: the desktop window and the printed sheet
 // always have the design's.
 
-#include "construction/step_workflow.h"
-#include "printing/print_with_name.h"
-#include "tools/memo_pen.h"
-#include "tools/straight_line_tool.h"
 #include "worksheet/colour.h"
-#include "worksheet/control_changes.h"
-#include "worksheet/startup.h"
 #include "worksheet/worksheet.h"
 
 namespace layout {

@@ -14,13 +14,9 @@
 #include <cstdio>
 #include <numbers>
 
-#include "construction/step_workflow.h"
 #include "layout/form1_layout.h"
 #include "page_picture.h"
 #include "pen_lettering.h"
-#include "printing/print_with_name.h"
-#include "tools/memo_pen.h"
-#include "tools/straight_line_tool.h"
 #include "ui/application.h"
 #include "ui/form1.h"
 #include "window_driver.h"

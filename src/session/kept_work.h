@@ -22,7 +22,10 @@ inline constexpr std::string_view kKeptByNewerVersionMessage =
 // control's state, the straight lines, the ink with its kept background, the name on the
 // surface. One format for every build: little-endian, numbers by their bits, so that the same
 // work gives the same bytes on the desktop and in the page, and either opens what the other
-// kept. It begins with a mark and a version and ends with a checksum of all before it.
+// kept. It begins with a mark and a version and ends with a checksum of all before it; what
+// lies between is the version's layout (kept_layout.h, with the table of which fields are the
+// pupil's document and which the moment's state), read by that version's reader and taken on
+// to the newest version by the migrations that follow it (kept_format.h).
 //
 // Texts that no handler changes (captions, instructions) are not in it: they come from the
 // worksheet as the load event made it.
@@ -31,10 +34,11 @@ inline constexpr std::uint16_t kKeptWorkVersion = 1;
 std::vector<std::uint8_t> keptWork(const WorksheetData& work);
 
 // What the mark and the version at the start of a record tell, before anything else is read:
-// a record of this version, one of a newer version of this program (which this one cannot
-// read, but which is no damage: it is to be left where that version finds it), or neither
-// (another program's file, a record cut or damaged where those stand).
-enum class KeptVersion { thisVersion, newerVersion, none };
+// a record of this version, one of an older version (which this one reads and takes forward),
+// one of a newer version of this program (which this one cannot read, but which is no damage:
+// it is to be left where that version finds it), or neither (another program's file, a record
+// cut or damaged where those stand).
+enum class KeptVersion { thisVersion, olderVersion, newerVersion, none };
 KeptVersion keptVersionOf(std::span<const std::uint8_t> record);
 
 // The work in a record, over `loaded` (the worksheet after the load event), or nothing when

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include "fonts.h"
 #include "paper_bold.h"
@@ -245,17 +246,22 @@ void GamenSurface::collectLooks(std::vector<Look>& looks) const {
         }
     };
 
-    shape(scene_.Shape2, ws::kCircleWidth, kCircleInk);
-    shape(scene_.Shape4, 1, kMarkerPInk);
-    for (const ws::ShapeObject& s : scene_.Shape6)
-        shape(s, 1, kMarkerAcInk);
-    for (const ws::TextObject& t : scene_.Label2)
-        text(t, labelFont_, kLabelInk);
-    for (const ws::LineObject& l : scene_.Line1)
-        line(l, ws::kFigureLineWidth);
-    for (const ws::LineObject& l : scene_.Line4)
-        line(l, ws::kStraightLineWidth);
-    text(scene_.Label7, nameFont_, printing_ ? kNameInkOnPaper : kNameInkOnScreen);
+    ws::forEachSceneObject(scene_, [&](ws::SceneObjectName, ws::SceneRole role, const auto& o) {
+        using Object = std::remove_cvref_t<decltype(o)>;
+        if constexpr (std::is_same_v<Object, ws::ShapeObject>) {
+            if (role == ws::SceneRole::circle)
+                shape(o, ws::kCircleWidth, kCircleInk);
+            else
+                shape(o, 1, role == ws::SceneRole::markerP ? kMarkerPInk : kMarkerAcInk);
+        } else if constexpr (std::is_same_v<Object, ws::LineObject>) {
+            line(o,
+                 role == ws::SceneRole::figureLine ? ws::kFigureLineWidth : ws::kStraightLineWidth);
+        } else if (role == ws::SceneRole::name) {
+            text(o, nameFont_, printing_ ? kNameInkOnPaper : kNameInkOnScreen);
+        } else {
+            text(o, labelFont_, kLabelInk);
+        }
+    });
 }
 
 QRegion GamenSurface::areaOf(const Look& look) const {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <concepts>
+#include <type_traits>
 
 #include "colour.h"
 #include "text.h"
+#include "worksheet_state.h"
 
 namespace worksheet {
 
@@ -72,5 +75,79 @@ struct Scene {
     TextObject Label7{"", 8, 8, true};  // the pupil's name, white on white on the screen
     friend bool operator==(const Scene&, const Scene&) = default;
 };
+
+}  // namespace worksheet
+
+namespace worksheet {
+
+// The fields of each kind of object, in the order of their declaration: visit(name, field,
+// part), as visitFields of the state gives them. Every object is part of the pupil's document.
+template <class Object, class Visit>
+requires std::same_as<std::remove_const_t<Object>, LineObject>
+void visitFields(Object& l, Visit&& visit) {
+    constexpr FieldPart doc = FieldPart::document;
+    visit("X1", l.X1, doc), visit("Y1", l.Y1, doc), visit("X2", l.X2, doc), visit("Y2", l.Y2, doc);
+    visit("colour", l.colour, doc), visit("visible", l.visible, doc);
+}
+
+template <class Object, class Visit>
+requires std::same_as<std::remove_const_t<Object>, ShapeObject>
+void visitFields(Object& s, Visit&& visit) {
+    constexpr FieldPart doc = FieldPart::document;
+    visit("left", s.left, doc), visit("top", s.top, doc);
+    visit("width", s.width, doc), visit("height", s.height, doc);
+    visit("visible", s.visible, doc);
+}
+
+template <class Object, class Visit>
+requires std::same_as<std::remove_const_t<Object>, TextObject>
+void visitFields(Object& t, Visit&& visit) {
+    constexpr FieldPart doc = FieldPart::document;
+    visit("caption", t.caption, doc);
+    visit("left", t.left, doc), visit("top", t.top, doc), visit("visible", t.visible, doc);
+}
+
+// What an object of the scene is to those who draw it.
+enum class SceneRole { circle, markerP, markerAC, pointLabel, figureLine, straightLine, name };
+
+// The scene's members, each once, in the one order in which the kept record, the page's table
+// and the desktop's list of what it shows take them: visit(name, role, member), the member
+// being one object or an array of objects of that role.
+template <class S, class Visit>
+requires std::same_as<std::remove_const_t<S>, Scene>
+void visitMembers(S& scene, Visit&& visit) {
+    visit("Shape2", SceneRole::circle, scene.Shape2);
+    visit("Shape4", SceneRole::markerP, scene.Shape4);
+    visit("Shape6", SceneRole::markerAC, scene.Shape6);
+    visit("Label2", SceneRole::pointLabel, scene.Label2);
+    visit("Line1", SceneRole::figureLine, scene.Line1);
+    visit("Line4", SceneRole::straightLine, scene.Line4);
+    visit("Label7", SceneRole::name, scene.Label7);
+}
+
+// Where an object stands in the scene: its member, and its index in an array member (-1 for a
+// member that is one object).
+struct SceneObjectName {
+    const char* member;
+    int index;
+};
+
+// The scene's objects one by one, in visitMembers' order: visit(name, role, object).
+template <class S, class Visit>
+requires std::same_as<std::remove_const_t<S>, Scene>
+void forEachSceneObject(S& scene, Visit&& visit) {
+    visitMembers(scene, [&visit](const char* member, SceneRole role, auto& m) {
+        using Member = std::remove_const_t<std::remove_reference_t<decltype(m)>>;
+        if constexpr (std::same_as<Member, LineObject> || std::same_as<Member, ShapeObject> ||
+                      std::same_as<Member, TextObject>) {
+            visit(SceneObjectName{member, -1}, role, m);
+        } else {
+            int index = 0;
+            for (auto& object : m) {
+                visit(SceneObjectName{member, index++}, role, object);
+            }
+        }
+    });
+}
 
 }  // namespace worksheet

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 namespace worksheet {
 
@@ -51,5 +53,40 @@ struct WorksheetState {
 
     friend bool operator==(const WorksheetState&, const WorksheetState&) = default;
 };
+
+// Whether a field belongs to the pupil's document (the figure, the lines, the ink, the name, the
+// tools' choices: what the pupil made and would miss) or to the moment's state (a button held on
+// the surface, the pointer's last place), which only matters until the gesture ends.
+enum class FieldPart { document, moment };
+
+// Every field of the state once, in the order of its declaration, with its name and its part:
+// visit(name, field, part). The kept record, the exact dump of the page's tests and whatever
+// else goes through all the fields take them from here, so that none of them can miss one.
+template <class State, class Visit>
+requires std::same_as<std::remove_const_t<State>, WorksheetState>
+void visitFields(State& s, Visit&& visit) {
+    constexpr FieldPart doc = FieldPart::document;
+    constexpr FieldPart moment = FieldPart::moment;
+    visit("ptAX", s.ptAX, doc), visit("ptAY", s.ptAY, doc);
+    visit("labelAX", s.labelAX, doc), visit("labelAY", s.labelAY, doc);
+    visit("ptBX", s.ptBX, doc), visit("ptBY", s.ptBY, doc);
+    visit("ptCX", s.ptCX, doc), visit("ptCY", s.ptCY, doc);
+    visit("labelCX", s.labelCX, doc), visit("labelCY", s.labelCY, doc);
+    visit("ptDX", s.ptDX, doc), visit("ptDY", s.ptDY, doc);
+    visit("ptPX", s.ptPX, doc), visit("ptPY", s.ptPY, doc);
+    visit("centerX", s.centerX, doc), visit("centerY", s.centerY, doc);
+    visit("radius", s.radius, doc);
+    visit("angleA", s.angleA, doc), visit("angleC", s.angleC, doc);
+    visit("dirPA", s.dirPA, doc), visit("dirPC", s.dirPC, doc);
+    visit("lastX", s.lastX, moment), visit("lastY", s.lastY, moment);
+    // The step reached; its drag stages (3, 6, 9, 11 to 13) also tell that a press is held.
+    visit("stage", s.stage, doc);
+    visit("lineSlot", s.lineSlot, doc);
+    visit("memoOn", s.memoOn, doc);
+    visit("penDown", s.penDown, moment);
+    visit("lineToolOn", s.lineToolOn, doc);
+    visit("lineDragging", s.lineDragging, moment);
+    visit("penColor", s.penColor, doc), visit("lineColor", s.lineColor, doc);
+}
 
 }  // namespace worksheet

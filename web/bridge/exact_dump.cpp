@@ -37,80 +37,34 @@ class Dump {
     std::string out_;
 };
 
+// Each field by its kind: numbers exact, whole numbers, flags, colours, texts.
+struct Field {
+    Dump& d;
+    void operator()(const char* name, double v, ws::FieldPart) { d.number(name, v); }
+    void operator()(const char* name, float v, ws::FieldPart) { d.number(name, v); }
+    void operator()(const char* name, int v, ws::FieldPart) { d.integer(name, v); }
+    void operator()(const char* name, std::int16_t v, ws::FieldPart) { d.integer(name, v); }
+    void operator()(const char* name, bool v, ws::FieldPart) { d.flag(name, v); }
+    void operator()(const char* name, ws::Rgb v, ws::FieldPart) { d.rgb(name, v); }
+    void operator()(const char* name, const ws::Text& v, ws::FieldPart) { d.text(name, v); }
+};
+
 void state(Dump& d, const ws::WorksheetState& s) {
     d.prefix("state.");
-    d.number("ptAX", s.ptAX);
-    d.number("ptAY", s.ptAY);
-    d.number("labelAX", s.labelAX);
-    d.number("labelAY", s.labelAY);
-    d.number("ptBX", s.ptBX);
-    d.number("ptBY", s.ptBY);
-    d.number("ptCX", s.ptCX);
-    d.number("ptCY", s.ptCY);
-    d.number("labelCX", s.labelCX);
-    d.number("labelCY", s.labelCY);
-    d.number("ptDX", s.ptDX);
-    d.number("ptDY", s.ptDY);
-    d.number("ptPX", s.ptPX);
-    d.number("ptPY", s.ptPY);
-    d.integer("centerX", s.centerX);
-    d.integer("centerY", s.centerY);
-    d.number("radius", s.radius);
-    d.number("angleA", s.angleA);
-    d.number("angleC", s.angleC);
-    d.number("dirPA", s.dirPA);
-    d.number("dirPC", s.dirPC);
-    d.number("lastX", s.lastX);
-    d.number("lastY", s.lastY);
-    d.integer("stage", s.stage);
-    d.integer("lineSlot", s.lineSlot);
-    d.integer("memoOn", s.memoOn);
-    d.integer("penDown", s.penDown);
-    d.integer("lineToolOn", s.lineToolOn);
-    d.integer("lineDragging", s.lineDragging);
-    d.integer("penColor", s.penColor);
-    d.integer("lineColor", s.lineColor);
-}
-
-void shape(Dump& d, const std::string& name, const ws::ShapeObject& s) {
-    d.prefix("scene." + name + ".");
-    d.number("left", s.left);
-    d.number("top", s.top);
-    d.number("width", s.width);
-    d.number("height", s.height);
-    d.flag("visible", s.visible);
-}
-
-void line(Dump& d, const std::string& name, const ws::LineObject& l) {
-    d.prefix("scene." + name + ".");
-    d.number("X1", l.X1);
-    d.number("Y1", l.Y1);
-    d.number("X2", l.X2);
-    d.number("Y2", l.Y2);
-    d.rgb("colour", l.colour);
-    d.flag("visible", l.visible);
-}
-
-void label(Dump& d, const std::string& name, const ws::TextObject& t) {
-    d.prefix("scene." + name + ".");
-    d.text("caption", t.caption);
-    d.number("left", t.left);
-    d.number("top", t.top);
-    d.flag("visible", t.visible);
+    ws::visitFields(s, Field{d});
 }
 
 void scene(Dump& d, const ws::Scene& s) {
-    shape(d, "Shape2", s.Shape2);
-    shape(d, "Shape4", s.Shape4);
-    for (std::size_t i = 0; i < s.Shape6.size(); ++i)
-        shape(d, "Shape6(" + std::to_string(i) + ")", s.Shape6[i]);
-    for (std::size_t i = 0; i < s.Label2.size(); ++i)
-        label(d, "Label2(" + std::to_string(i) + ")", s.Label2[i]);
-    for (std::size_t i = 0; i < s.Line1.size(); ++i)
-        line(d, "Line1(" + std::to_string(i) + ")", s.Line1[i]);
-    for (std::size_t i = 0; i < s.Line4.size(); ++i)
-        line(d, "Line4(" + std::to_string(i) + ")", s.Line4[i]);
-    label(d, "Label7", s.Label7);
+    ws::forEachSceneObject(s, [&d](ws::SceneObjectName at, ws::SceneRole, const auto& object) {
+        std::string prefix = std::string("scene.") + at.member;
+        if (at.index >= 0) {
+            prefix += '(';
+            prefix += std::to_string(at.index);
+            prefix += ')';
+        }
+        d.prefix(prefix + ".");
+        ws::visitFields(object, Field{d});
+    });
 }
 
 void controls(Dump& d, const ws::Controls& c) {

@@ -76,28 +76,20 @@ const ws::OptionButton& optionData(const ws::Controls& c, ws::OptionId id) {
     return id.array == ws::OptionId::Array::Option1 ? c.Option1[id.index] : c.Option2[id.index];
 }
 
-void shape(web::JsonWriter& j, const ws::ShapeObject& s) {
+// An object of the scene, one key for each of its fields.
+template <class Object>
+void sceneObject(web::JsonWriter& j, const Object& object) {
+    struct Field {
+        web::JsonWriter& j;
+        void operator()(const char* name, float v, ws::FieldPart) { j.key(name).value(double{v}); }
+        void operator()(const char* name, bool v, ws::FieldPart) { j.key(name).value(v); }
+        void operator()(const char* name, ws::Rgb v, ws::FieldPart) { colour(j, name, v); }
+        void operator()(const char* name, const ws::Text& v, ws::FieldPart) {
+            j.key(name).value(v);
+        }
+    };
     j.beginObject();
-    j.key("left").value(double{s.left}).key("top").value(double{s.top});
-    j.key("width").value(double{s.width}).key("height").value(double{s.height});
-    j.key("visible").value(s.visible);
-    j.endObject();
-}
-
-void line(web::JsonWriter& j, const ws::LineObject& l) {
-    j.beginObject();
-    j.key("X1").value(double{l.X1}).key("Y1").value(double{l.Y1});
-    j.key("X2").value(double{l.X2}).key("Y2").value(double{l.Y2});
-    colour(j, "colour", l.colour);
-    j.key("visible").value(l.visible);
-    j.endObject();
-}
-
-void text(web::JsonWriter& j, const ws::TextObject& t) {
-    j.beginObject();
-    j.key("caption").value(t.caption);
-    j.key("left").value(double{t.left}).key("top").value(double{t.top});
-    j.key("visible").value(t.visible);
+    ws::visitFields(object, Field{j});
     j.endObject();
 }
 
@@ -259,28 +251,18 @@ EMSCRIPTEN_KEEPALIVE const char* wsScene() {
     const ws::Scene& s = page()->session.worksheet().scene;
     j.clear();
     j.beginObject();
-    j.key("Shape2");
-    shape(j, s.Shape2);
-    j.key("Shape4");
-    shape(j, s.Shape4);
-    j.key("Shape6").beginArray();
-    for (const ws::ShapeObject& o : s.Shape6)
-        shape(j, o);
-    j.endArray();
-    j.key("Label2").beginArray();
-    for (const ws::TextObject& t : s.Label2)
-        text(j, t);
-    j.endArray();
-    j.key("Line1").beginArray();
-    for (const ws::LineObject& l : s.Line1)
-        line(j, l);
-    j.endArray();
-    j.key("Line4").beginArray();
-    for (const ws::LineObject& l : s.Line4)
-        line(j, l);
-    j.endArray();
-    j.key("Label7");
-    text(j, s.Label7);
+    ws::visitMembers(s, [&j](const char* name, ws::SceneRole, const auto& member) {
+        j.key(name);
+        if constexpr (requires { member.size(); }) {
+            j.beginArray();
+            for (const auto& object : member) {
+                sceneObject(j, object);
+            }
+            j.endArray();
+        } else {
+            sceneObject(j, member);
+        }
+    });
     j.endObject();
     return j.text().c_str();
 }

@@ -15,23 +15,16 @@ float rgbOf(ws::Rgb c) {
                               std::uint32_t{c.b});
 }
 
+// The numbers of each object's fields, in visitFields' order; captions go out as texts.
 class RowWriter {
   public:
     explicit RowWriter(float* at) : at_(at) {}
-    void shape(const ws::ShapeObject& s) {
-        put({s.left, s.top, s.width, s.height, s.visible ? 1.0f : 0.0f});
-    }
-    void label(const ws::TextObject& t) { put({t.left, t.top, t.visible ? 1.0f : 0.0f}); }
-    void line(const ws::LineObject& l) {
-        put({l.X1, l.Y1, l.X2, l.Y2, rgbOf(l.colour), l.visible ? 1.0f : 0.0f});
-    }
+    void operator()(const char*, float v, ws::FieldPart) { *at_++ = v; }
+    void operator()(const char*, bool v, ws::FieldPart) { *at_++ = v ? 1.0f : 0.0f; }
+    void operator()(const char*, ws::Rgb v, ws::FieldPart) { *at_++ = rgbOf(v); }
+    void operator()(const char*, const ws::Text&, ws::FieldPart) {}
 
   private:
-    void put(std::initializer_list<float> values) {
-        for (const float v : values) {
-            *at_++ = v;
-        }
-    }
     float* at_;
 };
 
@@ -40,21 +33,9 @@ class RowWriter {
 const void* SceneTable::update(const ws::Scene& scene) {
     std::array<float, kNumbers> numbers{};
     RowWriter w(numbers.data());
-    w.shape(scene.Shape2);
-    w.shape(scene.Shape4);
-    for (const ws::ShapeObject& s : scene.Shape6) {
-        w.shape(s);
-    }
-    for (const ws::TextObject& t : scene.Label2) {
-        w.label(t);
-    }
-    for (const ws::LineObject& l : scene.Line1) {
-        w.line(l);
-    }
-    for (const ws::LineObject& l : scene.Line4) {
-        w.line(l);
-    }
-    w.label(scene.Label7);
+    ws::forEachSceneObject(scene, [&w](ws::SceneObjectName, ws::SceneRole, const auto& object) {
+        ws::visitFields(object, w);
+    });
     // Compared by their bits: a position that is not a number is a change when it comes.
     if (!filled_ || std::memcmp(numbers.data(), table_.numbers.data(), sizeof numbers) != 0) {
         table_.numbers = numbers;

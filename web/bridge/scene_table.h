@@ -14,8 +14,9 @@ namespace web {
 // the count moved; the captions, which change far more seldom, have a count of their own and
 // go out as JSON (sceneTexts).
 //
-// The table: two counts (int32: the numbers', the captions'), then float32 rows in the order
-// the page draws them: Shape2, Shape4, Shape6(0..1) as left, top, width, height, visible;
+// The table: two counts (int32: the numbers', the captions'), then float32 rows in the order of
+// the scene's one list (worksheet::visitMembers), each row an object's fields in visitFields'
+// order but the caption: Shape2, Shape4, Shape6(0..1) as left, top, width, height, visible;
 // Label2(0..4) as left, top, visible; Line1(0..3), Line4(0..4) as X1, Y1, X2, Y2, colour
 // 0xRRGGBB, visible; Label7 as left, top, visible.
 class SceneTable {
