@@ -179,8 +179,14 @@ async function commandClick(row) {
     busy = false;
   }
   afterHandler();
-  // The steps that wait for the surface hand it the keys.
-  if (!ended && layout.commands[row]?.focusesSurface) gamen.focus({preventScroll: true});
+  // The steps that wait for the surface hand it the keys: a frame later, so that a screen
+  // reader has the surface's new description before the focus arrives (a change of the
+  // focused element's description is spoken again).
+  if (!ended && layout.commands[row]?.focusesSurface) {
+    await nextFrame();
+    await nextFrame();
+    if (!ended && !busy) gamen.focus({preventScroll: true});
+  }
 }
 function optionClick(row) {
   if (busy || ended) return;
@@ -248,7 +254,8 @@ const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
 takeTapsBesideControls(form, gamen);
 prepareForPrint(gamen, () => surface.sceneSize);
-surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), surface, {
+const byId = (id) => document.getElementById(id);
+surfaceKeys = new SurfaceKeys(gamen, byId('surfaceWords'), byId('surfaceNews'), surface, {
   key(key, shift) {
     if (busy || ended) return;
     const kControlsChanged = 2;
@@ -265,6 +272,7 @@ surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), su
   // shows the marks.
   focused() {
     if (busy || ended) return;
+    call('wsSurfaceFocused');
     surfaceKeys.show();
   },
   focusLost() {
@@ -273,7 +281,12 @@ surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), su
     afterHandler();
   },
   marks: () => json('wsKeyboardMarks'),
-  words: () => core.UTF8ToString(core.ccall('wsDescription', 'number', [], [])),
+  // Nothing while a handler waits for a box: its end shows the words.
+  words: () => (busy || ended ? null : core.UTF8ToString(core.ccall('wsDescription', 'number', [], []))),
+  announcement: () => ({
+    words: core.UTF8ToString(core._wsAnnouncement()),
+    revision: core._wsAnnouncementRevision(),
+  }),
 });
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.
