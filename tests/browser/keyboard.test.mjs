@@ -74,6 +74,9 @@ test('the surface is an application within one, described, its news in a region 
   // The description is not spoken as it changes; the news are not the description.
   assert.equal((await axNode('#surfaceWords')).property('live'), undefined);
   assert.equal(await spoken(), '');
+  // The first time the surface has the focus (Tab from the page's start), it says what it is.
+  await tabTo('gamen');
+  assert.match(await spoken(), /^ここは、円に点と線をかいて証明の図をつくる白い画面です。/);
   // The tools' on state.
   const pressed = async (id) => (await axNode(`#${id}`)).property('pressed');
   assert.deepEqual([await pressed('Command3'), await pressed('Command5')], ['false', 'false']);
@@ -94,9 +97,10 @@ test('the whole construction, a drag of P and a straight line with keys only', a
   await tabTo('Command4');
   await press('Space');
   await page.waitForFunction(() => document.activeElement.id === 'gamen');
-  assert.equal(await spoken(), 'カーソルは円の中心にあります。矢印キーでカーソルを動かし、Enterキーで点Ｐを置きます。');
-  // The description the focus arrives with is the figure after ①.
-  assert.match(await described(), /^図にはまだ点がありません。指示：白い画面をクリックしましょう。/);
+  // The description the focus arrives with is the figure after ①, which a screen reader reads
+  // then; the live region does not say it again.
+  assert.match(await described(), /^図にはまだ点がありません。指示：白い画面をクリックしましょう。.*カーソルは円の中心にあります。/);
+  assert.doesNotMatch(await spoken(), /カーソル/);
   // The cursor is shown as a cross while a key was the last input.
   assert.deepEqual(await inkAt(page, 525 + 4, 325), [0, 0, 255]);
 
@@ -120,6 +124,7 @@ test('the whole construction, a drag of P and a straight line with keys only', a
   assert.match(await described(), /^点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）にあります。/);
   await press('Space');
   await page.waitForFunction(() => document.activeElement.id === 'gamen');
+  assert.equal(await spoken(), '点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）にあります。');
   await press('ArrowUp', 3, true);
   await press('Enter');
   assert.match(await spoken(), /^点Ａは円周上、２時の方向（30度）にあります。/);
@@ -127,7 +132,7 @@ test('the whole construction, a drag of P and a straight line with keys only', a
   await tabTo('Command9', true);  // 直線ＣＤをひく
   await press('Enter');
   await page.waitForFunction(() => document.activeElement.id === 'gamen');
-  assert.match(await spoken(), /^カーソルは円周上、１２時の方向（90度）にあります。/);
+  assert.match(await described(), /カーソルは円周上、１２時の方向（90度）にあります。/);
   await press('ArrowUp', 6, true);
   await press(' ');
   assert.match(await spoken(), /^点Ｃは円周上、１２時の方向（90度）にあります。/);

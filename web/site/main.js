@@ -84,11 +84,12 @@ function paintPending() {
   }
 }
 
-function showAll() {
+// speak: whether the core's new words go to the screen reader (see commandClick).
+function showAll({speak = true} = {}) {
   controls.show(json('wsControls'));
   surface.showInk();
   showScene();
-  surfaceKeys?.show();
+  surfaceKeys?.show({speak});
 }
 
 // The objects on the surface, read in place from the core's table; drawn when they changed.
@@ -100,12 +101,12 @@ function showScene() {
   surface.show(sceneView, {changed, all: textsChanged});
 }
 
-function afterHandler() {
+function afterHandler(options) {
   if (ended) {
     showEnded();
   } else {
     fit();
-    showAll();
+    showAll(options);
     if (keepingFailed) tellKeepingFailed();
   }
 }
@@ -178,11 +179,13 @@ async function commandClick(row) {
   } finally {
     busy = false;
   }
-  afterHandler();
   // The steps that wait for the surface hand it the keys: a frame later, so that a screen
   // reader has the surface's new description before the focus arrives (a change of the
-  // focused element's description is spoken again).
-  if (!ended && layout.commands[row]?.focusesSurface) {
+  // focused element's description is spoken again). The focus arriving speaks that
+  // description, which holds all the step's words say: they are not spoken besides.
+  const focusesSurface = layout.commands[row]?.focusesSurface;
+  afterHandler({speak: !focusesSurface});
+  if (!ended && focusesSurface) {
     await nextFrame();
     await nextFrame();
     if (!ended && !busy) gamen.focus({preventScroll: true});

@@ -66,13 +66,14 @@ export class SurfaceKeys {
     this.drawMarks();
   }
 
-  // After every handler: the marks and the words as the core has them now.
-  show() {
+  // After every handler: the marks and the words as the core has them now; with speak false,
+  // the core's new words are taken as told.
+  show({speak = true} = {}) {
     this.marks = this.core.marks();
     this.describe();
     const {words, revision} = this.core.announcement();
     // The words the worksheet opened with are not news.
-    if (this.toldRevision !== null && revision !== this.toldRevision && words !== '') {
+    if (speak && this.toldRevision !== null && revision !== this.toldRevision && words !== '') {
       // A new text node each time, so that the same words as before are spoken again.
       this.news.replaceChildren(document.createTextNode(words));
     }
