@@ -16,6 +16,7 @@
 #include "support/surface_pointer.h"
 #include "ui/form1.h"
 #include "ui/gamen_surface.h"
+#include "ui/surface_keys.h"
 
 namespace {
 
@@ -54,6 +55,12 @@ const char* chooseAByKey(ui::Form1& form, Pointer& pointer) {
     return form.session().keyboardMarks().ring ? nullptr : "A was not chosen";
 }
 
+// The finished figure in the shown window, with A chosen by its key; or why not.
+const char* aChosenByKeyInShownWindow(ui::Form1& form, Pointer& pointer) {
+    const char* why = holdAInShownWindow(form, pointer);
+    return why != nullptr ? why : chooseAByKey(form, pointer);
+}
+
 void BM_PointerMoveOfA(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
@@ -78,8 +85,7 @@ void BM_ArrowKeyOnA(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
     Pointer pointer(form.gamen());
-    const char* why = holdAInShownWindow(form, pointer);
-    if (why != nullptr || (why = chooseAByKey(form, pointer)) != nullptr) {
+    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
         state.SkipWithError(why);
         return;
     }
@@ -101,8 +107,7 @@ void BM_ArrowKeyToPointerMoveRatio(benchmark::State& state) {
     worksheet::testing::qtApp();
     ui::Form1 form;
     Pointer pointer(form.gamen());
-    const char* why = holdAInShownWindow(form, pointer);
-    if (why != nullptr || (why = chooseAByKey(form, pointer)) != nullptr) {
+    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
         state.SkipWithError(why);
         return;
     }
@@ -138,7 +143,47 @@ void BM_ArrowKeyToPointerMoveRatio(benchmark::State& state) {
     }
 }
 
+// From an arrow press on A to the announcement of its words to screen readers (the notification
+// shown anew, where Qt raises the accessibility event for a screen reader that listens; the
+// offscreen platform has none): the key's handling, the repaint and the announcement in the
+// turn after, all within the key's frame.
+void BM_ArrowKeyToAnnouncement(benchmark::State& state) {
+    worksheet::testing::qtApp();
+    ui::Form1 form;
+    Pointer pointer(form.gamen());
+    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
+        state.SkipWithError(why);
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point announced;
+    QObject::connect(form.gamen()->findChild<ui::SurfaceKeys*>(), &ui::SurfaceKeys::announced,
+                     [&announced] { announced = Clock::now(); });
+    ui::GamenSurface& gamen = *form.gamen();
+    std::vector<double> ms;
+    int step = 0;
+    for (auto _ : state) {
+        announced = {};
+        const Clock::time_point pressed = Clock::now();
+        key(gamen, step++ % 40 < 20 ? Qt::Key_Up : Qt::Key_Down);
+        for (int i = 0; i < 100 && announced == Clock::time_point{}; ++i) {
+            QApplication::processEvents();
+        }
+        if (announced == Clock::time_point{}) {
+            state.SkipWithError("no announcement");
+            break;
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(announced - pressed).count());
+    }
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["slowest_ms"] = ms.back();
+    }
+}
+
 BENCHMARK(BM_PointerMoveOfA)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArrowKeyToAnnouncement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArrowKeyToPointerMoveRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArrowKeyOnA)->Unit(benchmark::kMicrosecond);
 

@@ -34,6 +34,9 @@ std::string_view letterOf(FigurePoint point) {
 double directionOf(const Circle& c, Point p) {
     const double dx = p.x - c.centerX;
     const double up = c.centerY - p.y;
+    if (!std::isfinite(dx) || !std::isfinite(up)) {
+        return 0;  // no direction to tell
+    }
     if (dx == 0) {
         return up > 0 ? 90 : -90;
     }
@@ -48,10 +51,17 @@ void appendNumber(std::string& out, long value) {
     out.append(digits, ec == std::errc() ? end : digits);
 }
 
+// Whole pixels, bounded: a point dragged far off, or a value of a damaged record, is told at
+// most this far (and one that is no number at all as none).
+long wholePixels(double v) {
+    constexpr double kFarthestTold = 1e6;
+    return std::isnan(v) ? 0 : std::lround(std::clamp(v, -kFarthestTold, kFarthestTold));
+}
+
 // The offset from the centre in whole pixels, told by what is not zero: 中心から右へ25、上へ3.
 void appendOffset(std::string& out, const Circle& c, Point p) {
-    const long right = std::lround(p.x - c.centerX);
-    const long up = std::lround(c.centerY - p.y);
+    const long right = wholePixels(p.x - c.centerX);
+    const long up = wholePixels(c.centerY - p.y);
     if (right == 0 && up == 0) {
         return;
     }
@@ -281,8 +291,9 @@ SurfaceFacts surfaceFacts(const Worksheet& ws, const KeyboardSight& keys) {
         }
     }
     appendLines(facts.lines, ws.scene);
+    // A line is told once it is drawn, when its box ticks, not while it is being stretched.
     for (std::size_t i = 0; i < facts.straightLines.size(); ++i) {
-        facts.straightLines[i] = straightLineDrawn(ws.scene.Line4[i]);
+        facts.straightLines[i] = ws.controls.Check1[i].ticked;
     }
     facts.ink = !ws.ink.blank();
     facts.memo = ws.state.memoOn == 1;
@@ -305,6 +316,13 @@ std::string describeChange(const SurfaceFacts& before, const SurfaceFacts& after
             }
         }
     };
+    // A tool turned on or off comes first: the cursor or the point it changes is its doing.
+    if (after.memo != before.memo) {
+        out += after.memo ? T.memoOn : T.memoOff;
+    }
+    if (after.lineTool != before.lineTool) {
+        out += after.lineTool ? T.lineToolOn : T.lineToolOff;
+    }
     told(before.cursor, after.cursor, [] {});
     for (std::size_t i = 0; i < after.points.size(); ++i) {
         told(before.points[i], after.points[i], [&] {
@@ -323,12 +341,6 @@ std::string describeChange(const SurfaceFacts& before, const SurfaceFacts& after
     }
     if (after.ink != before.ink) {
         out += after.ink ? T.inkShown : T.inkGone;
-    }
-    if (after.memo != before.memo) {
-        out += after.memo ? T.memoOn : T.memoOff;
-    }
-    if (after.lineTool != before.lineTool) {
-        out += after.lineTool ? T.lineToolOn : T.lineToolOff;
     }
     told(before.chosen, after.chosen, [] {});
     if (after.hint != before.hint) {

@@ -36,9 +36,9 @@ struct SurfaceFacts {
 };
 SurfaceFacts surfaceFacts(const Worksheet& ws, const KeyboardSight& keys);
 
-// What changed from `before` to `after`, in words: the cursor and the points first (in the
-// order P, A, B, C, D, so that the point moved comes before those that follow it), then the
-// lines, the tools, the chosen point and what the keys now do. Empty when nothing changed.
+// What changed from `before` to `after`, in words: a tool turned on or off, the cursor and the
+// points (in the order P, A, B, C, D, so that the point moved comes before those that follow
+// it), then the lines, the chosen point and what the keys now do. Empty when nothing changed.
 std::string describeChange(const SurfaceFacts& before, const SurfaceFacts& after);
 // Where the keys are at: the cursor, or else the chosen point and its place, or else what the
 // keys do. Told for a key that changed nothing, so that every press is heard.

@@ -126,15 +126,8 @@ void Session::surfaceFocused() {
         return;
     }
     introduced_ = true;
-    const KeyboardSight sight = keyboard_.sight(ws_);
-    toldFacts_ = surfaceFacts(ws_, sight);
-    std::string words = std::string(kFigureTexts.surfaceIntro);
-    const std::string at = describeKeysAt(toldFacts_, sight);
-    words += at;
-    if (at != toldFacts_.hint) {
-        words += toldFacts_.hint;
-    }
-    announcement_.words = std::move(words);
+    toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
+    announcement_.words = std::string(kFigureTexts.surfaceIntro);
     ++announcement_.revision;
 }
 
@@ -148,8 +141,12 @@ void Session::announce(Told told, std::string lead) {
         // After a lead that tells the change as a whole, what the keys now do.
         words += facts.hint != toldFacts_.hint ? std::string(facts.hint) : std::string();
     }
-    if (words.empty() && told == Told::key) {
-        words = describeKeysAt(facts, sight);
+    if (told == Told::key) {
+        // Every press is heard, and with where the keys are at: a chosen point with its place.
+        const std::string at = describeKeysAt(facts, sight);
+        if (words.find(at) == std::string::npos) {
+            words += at;
+        }
     }
     toldFacts_ = std::move(facts);
     if (!words.empty()) {

@@ -74,8 +74,8 @@ class Session {
         std::uint64_t revision = 0;
     };
     const Announcement& announcement() const { return announcement_; }
-    // The surface took the keyboard focus. The first time, the words say what the surface is,
-    // then where the keys are at.
+    // The surface took the keyboard focus. The first time, the words are one sentence that
+    // says what the surface is (a screen reader reads the description itself on the focus).
     void surfaceFocused();
 
     // Ctrl+Z and Ctrl+Y: whether anything was undone or redone.

@@ -101,19 +101,34 @@ float f(double v) {
     return static_cast<float>(v);
 }
 
-Offset offsetOf(SurfaceKey key, int step) {
-    switch (key) {
-        case SurfaceKey::left:
-            return {-step, 0};
-        case SurfaceKey::right:
-            return {step, 0};
-        case SurfaceKey::up:
-            return {0, -step};
-        case SurfaceKey::down:
-            return {0, step};
-        default:
-            return {0, 0};
+// The four arrows: their direction on the screen (y down), and the circle's farthest point
+// that way as an angle, counter-clockwise from the right.
+}  // namespace
+
+struct SurfaceKeyboard::Arrow {
+    SurfaceKey key;
+    int dx, dy;
+    double farthest;
+};
+
+namespace {
+
+using Arrow = SurfaceKeyboard::Arrow;
+
+constexpr Arrow kArrows[] = {
+    {SurfaceKey::right, 1, 0, 0},
+    {SurfaceKey::up, 0, -1, 90},
+    {SurfaceKey::left, -1, 0, 180},
+    {SurfaceKey::down, 0, 1, 270},
+};
+
+const Arrow* arrowOf(SurfaceKey key) {
+    for (const Arrow& a : kArrows) {
+        if (a.key == key) {
+            return &a;
+        }
     }
+    return nullptr;
 }
 
 // The turn, in degrees counter-clockwise, that takes a point at `angle` on the circle by `step`
@@ -121,25 +136,11 @@ Offset offsetOf(SurfaceKey key, int step) {
 // way, but never past the circle's farthest point in that direction (where the key does
 // nothing more). From the point opposite, where both ways go alike, it turns
 // counter-clockwise.
-double turnToward(double angle, SurfaceKey key, int step) {
-    double farthest = 0;  // the key's direction, as an angle on the circle
-    switch (key) {
-        case SurfaceKey::right:
-            farthest = 0;
-            break;
-        case SurfaceKey::up:
-            farthest = 90;
-            break;
-        case SurfaceKey::left:
-            farthest = 180;
-            break;
-        case SurfaceKey::down:
-            farthest = 270;
-            break;
-        default:
-            return 0;
-    }
-    constexpr double kThere = 1e-9;
+double turnToward(double angle, const Arrow& arrow, int step) {
+    const double farthest = arrow.farthest;
+    // Within half a degree of the farthest point is there: a point placed by the mouse sits a
+    // hair off the whole degree.
+    constexpr double kThere = 0.5;
     const double ahead = std::fmod(std::fmod(farthest - angle, 360) + 360, 360);
     if (ahead < kThere || ahead > 360 - kThere) {
         return 0;
@@ -258,8 +259,7 @@ std::optional<Point> SurfaceKeyboard::pressOn(const Worksheet& ws, FigurePoint p
 
 bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key, bool shift) {
     keyCall_ = true;
-    const bool arrow = key == SurfaceKey::left || key == SurfaceKey::right ||
-                       key == SurfaceKey::up || key == SurfaceKey::down;
+    const Arrow* arrow = arrowOf(key);
     const Mode m = mode(ws);
     if (!(arrow && m == Mode::points)) {
         runPoint_.reset();
@@ -269,23 +269,8 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
         return false;
     }
     const int step = shift ? 10 : 1;
-    int dx = 0, dy = 0;
-    switch (key) {
-        case SurfaceKey::left:
-            dx = -step;
-            break;
-        case SurfaceKey::right:
-            dx = step;
-            break;
-        case SurfaceKey::up:
-            dy = -step;
-            break;
-        case SurfaceKey::down:
-            dy = step;
-            break;
-        default:
-            break;
-    }
+    const int dx = arrow != nullptr ? arrow->dx * step : 0;
+    const int dy = arrow != nullptr ? arrow->dy * step : 0;
 
     if (arrow) {
         switch (m) {
@@ -296,7 +281,7 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
                 return moved;
             }
             case Mode::circleCursor: {
-                const int turn = static_cast<int>(turnToward(circleAngle_, key, step));
+                const int turn = static_cast<int>(turnToward(circleAngle_, *arrow, step));
                 circleAngle_ = ((circleAngle_ + turn) % 360 + 360) % 360;
                 return turn != 0;
             }
@@ -311,7 +296,7 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
                 return moved;
             }
             case Mode::points:
-                return movePoint(ws, history, key, step);
+                return movePoint(ws, history, *arrow, step);
             case Mode::none:
                 return false;
         }
@@ -367,7 +352,8 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
     }
 }
 
-bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, SurfaceKey key, int step) {
+bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, const Arrow& arrow,
+                                int step) {
     if (!chosen_) {
         return false;
     }
@@ -378,15 +364,14 @@ bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, SurfaceKe
     const WorksheetState& st = ws.state;
     Point to;
     if (*chosen_ == FigurePoint::P) {
-        const Offset d = offsetOf(key, step);
-        to = stepWithinSurface(*press, d.dx, d.dy);
+        to = stepWithinSurface(*press, arrow.dx * step, arrow.dy * step);
         if (to.x == press->x && to.y == press->y) {
             return false;
         }
     } else {
         const Circle c = Circle::of(st);
         const double angle = *chosen_ == FigurePoint::A ? st.angleA : st.angleC;
-        const double turn = turnToward(angle, key, step);
+        const double turn = turnToward(angle, arrow, step);
         if (turn == 0) {
             return false;
         }
@@ -482,7 +467,7 @@ SurfaceKeyboard::Marks SurfaceKeyboard::marks(const Worksheet& ws) const {
     return marks;
 }
 
-KeyboardSight::Hint SurfaceKeyboard::hintOf(Mode m, const WorksheetState& st) {
+KeyboardSight::Hint SurfaceKeyboard::hintOf(Mode m, const WorksheetState& st, bool chosen) {
     using Hint = KeyboardSight::Hint;
     switch (m) {
         case Mode::freeCursor:
@@ -494,7 +479,7 @@ KeyboardSight::Hint SurfaceKeyboard::hintOf(Mode m, const WorksheetState& st) {
         case Mode::stretch:
             return Hint::stretch;
         case Mode::points:
-            return st.stage == Stage::figureDone ? Hint::choose : Hint::none;
+            return st.stage == Stage::figureDone || !chosen ? Hint::choose : Hint::none;
         case Mode::none:
             break;
     }
@@ -505,7 +490,7 @@ KeyboardSight SurfaceKeyboard::sight(const Worksheet& ws) const {
     KeyboardSight sight;
     sight.cursor = marks(ws).cursor;
     const Mode m = mode(ws);
-    sight.hint = hintOf(m, ws.state);
+    sight.hint = hintOf(m, ws.state, chosen_.has_value());
     if (m == Mode::points && chosen_) {
         if (pressOn(ws, *chosen_)) {
             sight.chosen = chosen_;

@@ -33,6 +33,7 @@ bool focusesSurface(CommandButton Controls::*button);
 // Neither the cursor nor the chosen point is part of the pupil's work: nothing here is kept.
 class SurfaceKeyboard {
   public:
+    struct Arrow;  // an arrow key's directions on the screen and on the circle
     explicit SurfaceKeyboard(const Worksheet& ws);
 
     // A key on the surface (shift: Shift held, the larger step). Whether it did anything.
@@ -63,8 +64,8 @@ class SurfaceKeyboard {
     // Where a press on the marker of the point picks it: none when the point does not stand on
     // the surface, no press picks anything in this stage, or another point is picked first.
     std::optional<Point> pressOn(const Worksheet& ws, FigurePoint point) const;
-    bool movePoint(const Worksheet& ws, History& history, SurfaceKey key, int step);
-    static KeyboardSight::Hint hintOf(Mode m, const WorksheetState& st);
+    bool movePoint(const Worksheet& ws, History& history, const Arrow& arrow, int step);
+    static KeyboardSight::Hint hintOf(Mode m, const WorksheetState& st, bool chosen);
 
     Point freeCursor_;
     int circleAngle_ = 0;  // degrees, 0 up to 359

@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +55,19 @@ void showButton(QPushButton& button, const ws::CommandButton& data, bool flat, Q
             button.update();
         }
     }
+}
+
+// Whether the button's tool is on: the memo pen's and the straight lines' buttons; none for
+// the others.
+std::optional<bool> toolIsOn(ws::CommandButton ws::Controls::*button,
+                             const ws::WorksheetState& st) {
+    if (button == &ws::Controls::Command3) {
+        return st.memoOn == 1;
+    }
+    if (button == &ws::Controls::Command5) {
+        return st.lineToolOn == 1;
+    }
+    return std::nullopt;
 }
 
 void showLabel(QLabel& label, const ws::Label& data) {
@@ -153,6 +168,9 @@ void Form1::buildControls() {
         b->setStyle(style_.get());
         b->setAutoDefault(false);
         b->setAccessibleName(b->text());
+        // The two tools show whether they are on as a checked button to screen readers; their
+        // look stays the worksheet's (a bold caption, worksheet_style.h).
+        b->setCheckable(toolIsOn(row.data, session_.worksheet().state).has_value());
         commandButtons_[i] = b;
     }
     for (std::size_t i = 0; i < optionButtons_.size(); ++i) {
@@ -313,6 +331,9 @@ void Form1::refresh() {
     for (std::size_t i = 0; i < commandButtons_.size(); ++i) {
         const layout::CommandButtonRow& row = layout::kCommandButtons[i];
         showButton(*commandButtons_[i], c.*row.data, row.flat, systemFace);
+        if (const std::optional<bool> on = toolIsOn(row.data, session_.worksheet().state)) {
+            commandButtons_[i]->setChecked(*on);
+        }
     }
 
     const ws::OptionId selected = c.selectedOption;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "fonts.h"
+#include "surface_accessible.h"
 
 namespace ui {
 
@@ -118,9 +119,8 @@ GamenSurface::GamenSurface(const ws::Scene& scene, const ws::Ink& ink, QWidget* 
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(ws::kSurfaceWidth, ws::kSurfaceHeight);
+    installSurfaceAccessibility();
     setAccessibleName(QStringLiteral("作図画面"));
-    setAccessibleDescription(
-        QStringLiteral("円と、点Ｐ・Ａ・Ｂ・Ｃ・Ｄを結ぶ図形、メモと直線を描く白い画面"));
     crispInk_.setSingleShot(true);
     crispInk_.setInterval(kSizeSettlesMs);
     connect(&crispInk_, &QTimer::timeout, this, &GamenSurface::drawShownInkAnew);

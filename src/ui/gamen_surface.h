@@ -70,6 +70,10 @@ class GamenSurface : public QWidget {
     // Draws over everything, in design pixels, on the screen only (the keyboard's marks).
     void setOverlayPainter(std::function<void(QPainter&)> paint) { overlay_ = std::move(paint); }
 
+    // The surface in words for screen readers (surface_accessible.h), asked for when they ask.
+    void setDescriber(std::function<QString()> describe) { describe_ = std::move(describe); }
+    QString description() const { return describe_ ? describe_() : QString(); }
+
   protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -112,6 +116,7 @@ class GamenSurface : public QWidget {
     QFont labelFont_;
     QFont nameFont_;
     std::function<void(QPainter&)> overlay_;
+    std::function<QString()> describe_;
 };
 
 }  // namespace ui

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 #include "gamen_surface.h"
 
@@ -20,6 +22,7 @@ constexpr QRgb kMarksInk = qRgb(0, 0, 255);
 constexpr double kCrossArm = 6;
 constexpr double kRingRadius = 9;
 constexpr double kMarksWidth = 2;
+constexpr double kFrameWidth = 3;  // design pixels
 
 std::optional<ws::SurfaceKey> surfaceKeyOf(const QKeyEvent& key) {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
@@ -68,7 +71,16 @@ bool isPointerEvent(QEvent::Type type) {
 
 SurfaceKeys::SurfaceKeys(GamenSurface& surface, ws::Session& session,
                          std::function<void(bool controlsChanged)> changed)
-    : QObject(&surface), surface_(surface), session_(session), changed_(std::move(changed)) {
+    : QObject(&surface),
+      surface_(surface),
+      session_(session),
+      changed_(std::move(changed)),
+      announcer_(new SurfaceAnnouncer(&surface)),
+      announcedRevision_(session.announcement().revision) {
+    surface.setDescriber([this] { return QString::fromStdString(session_.describeSurface()); });
+    announceTimer_.setSingleShot(true);
+    announceTimer_.setInterval(0);
+    connect(&announceTimer_, &QTimer::timeout, this, &SurfaceKeys::announceLatest);
     // Every key and every pointer event of the program passes here first: a key pressed on a
     // button counts as much as one on the surface for whether the marks are shown.
     QCoreApplication::instance()->installEventFilter(this);
@@ -107,16 +119,60 @@ void SurfaceKeys::refresh() {
         }
         shownArea_ = area;
     }
-    const QString words = QString::fromStdString(session_.describeSurface());
-    if (surface_.accessibleDescription() != words) {
-        // Qt tells the screen readers itself (QAccessible::DescriptionChanged, while one
-        // listens); a second event of our own would have them speak the words twice.
-        surface_.setAccessibleDescription(words);
-        emit descriptionChanged(words);
+    updateFocusFrame();
+    if ((session_.announcement().revision != announcedRevision_ || focusEntered_) && !announcing_) {
+        // After the input's whole handling: a click of ① and the focus it hands the surface
+        // are one announcement, the latest.
+        announcing_ = true;
+        announceTimer_.start();
+    }
+}
+
+void SurfaceKeys::announceLatest() {
+    announcing_ = false;
+    // The focus came to the surface in this turn: the screen reader reads its description,
+    // which tells the cursor and what the keys do, so that only the first focus's sentence
+    // about the surface is told besides.
+    const bool entered = std::exchange(focusEntered_, false);
+    const bool introduced = std::exchange(focusIntroduced_, false);
+    const ws::Session::Announcement& a = session_.announcement();
+    if (a.revision == announcedRevision_) {
+        return;
+    }
+    announcedRevision_ = a.revision;
+    if (entered && !introduced) {
+        return;
+    }
+    const QString words = QString::fromStdString(a.words);
+    announcer_->announce(words);
+    emit announced(words);
+}
+
+void SurfaceKeys::updateFocusFrame() {
+    const bool shown = surface_.hasFocus();
+    if (shown == frameShown_) {
+        return;
+    }
+    frameShown_ = shown;
+    const QRect all = surface_.rect();
+    const int w = static_cast<int>(std::ceil(kFrameWidth * surface_.scale())) + 1;
+    for (const QRect& edge : {QRect(all.left(), all.top(), all.width(), w),
+                              QRect(all.left(), all.bottom() - w + 1, all.width(), w),
+                              QRect(all.left(), all.top(), w, all.height()),
+                              QRect(all.right() - w + 1, all.top(), w, all.height())}) {
+        surface_.update(edge);
     }
 }
 
 void SurfaceKeys::paintMarks(QPainter& p) const {
+    if (surface_.hasFocus()) {
+        // The focus frame, whatever tool is on: inside the surface's edges.
+        p.setPen(QPen(QColor(kMarksInk), kFrameWidth));
+        p.setBrush(Qt::NoBrush);
+        const double half = kFrameWidth / 2;
+        p.drawRect(
+            QRectF(half, half, ws::kSurfaceWidth - kFrameWidth, ws::kSurfaceHeight - kFrameWidth));
+    }
     if (!marksShown()) {
         return;
     }
@@ -163,6 +219,10 @@ bool SurfaceKeys::eventFilter(QObject* watched, QEvent* event) {
             changed_(!(session_.worksheet().controls == before));
         });
     } else if (type == QEvent::FocusIn) {
+        const std::uint64_t before = session_.announcement().revision;
+        session_.surfaceFocused();
+        focusEntered_ = true;
+        focusIntroduced_ = session_.announcement().revision != before;
         refresh();
     }
     return false;

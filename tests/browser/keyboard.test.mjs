@@ -133,9 +133,9 @@ test('the whole construction, a drag of P and a straight line with keys only', a
   await press('Enter');
   await page.waitForFunction(() => document.activeElement.id === 'gamen');
   assert.match(await described(), /カーソルは円周上、１２時の方向（90度）にあります。/);
-  await press('ArrowUp', 6, true);
+  await press('ArrowLeft', 6, true);  // at the top, ← turns C to the left
   await press(' ');
-  assert.match(await spoken(), /^点Ｃは円周上、１２時の方向（90度）にあります。/);
+  assert.match(await spoken(), /^点Ｃは円周上、１０時の方向（150度）にあります。/);
 
   await tabTo('Command10', true);  // ③, told while the focus stays on the button
   await press('Space');

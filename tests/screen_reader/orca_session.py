@@ -16,11 +16,14 @@ from its debug log: each phrase it hands to the speech server is a line "SPEECH 
 Keys are typed with xdotool into the X server, so they pass through Orca first, as a pupil's do.
 """
 import os
+import pty
 import re
 import shutil
 import signal
 import subprocess
 import tempfile
+import termios
+import threading
 import time
 
 # 10:09:24.241389 - SPEECH OUTPUT: '作図画面.'{'established': False}
@@ -34,6 +37,18 @@ LogLevel 3
 DefaultModule espeak-ng
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultLanguage "ja"
+'''
+
+
+# Orca refuses to start while any other Orca of the same user runs, and its --replace kills them
+# all, whatever desktop they serve: other suites (or a pupil's own Orca) run Orca beside this
+# one. This runs /usr/bin/orca as it is, but looking only at its own desktop.
+ORCA_OF_THIS_SESSION = '''
+import runpy, sys
+sys.argv = ["orca"] + sys.argv[1:]
+script = runpy.run_path("/usr/bin/orca", run_name="orca_of_this_session")
+script["main"].__globals__["otherOrcas"] = lambda: []
+sys.exit(script["main"]())
 '''
 
 
@@ -83,8 +98,18 @@ class OrcaSession:
         self._spawn(['openbox', '--sm-disable'], env)
         self._spawn(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'], env)
         self._wait(lambda: self._bus_has('org.a11y.Bus'), 10, 'the accessibility bus')
-        self._spawn(['orca', '--replace', '-u', os.path.join(self.root, 'orca'),
-                     '--debug-file', self.log_path], env)
+        # Orca itself. Its debug log goes to a terminal, which Python writes line by line: into
+        # a plain file it would hold the last phrases back until more is logged.
+        master, terminal = pty.openpty()
+        attributes = termios.tcgetattr(terminal)
+        attributes[1] &= ~termios.OPOST  # no "\r\n" for "\n"
+        termios.tcsetattr(terminal, termios.TCSANOW, attributes)
+        self._spawn(['/usr/bin/python3', '-c', ORCA_OF_THIS_SESSION, '-u',
+                     os.path.join(self.root, 'orca'), '--debug-file', '/dev/stdout'], env,
+                    stdout=terminal)
+        os.close(terminal)
+        self._copier = threading.Thread(target=self._copy_log, args=(master,), daemon=True)
+        self._copier.start()
         # Orca is ready once it has said it started (its first phrases).
         self._wait(lambda: len(self.speech()) > 0, 30, 'Orca to speak')
         self.wait_quiet()
@@ -113,6 +138,18 @@ class OrcaSession:
             pass
         if self.root and not self.keep:
             shutil.rmtree(self.root, ignore_errors=True)
+
+    def _copy_log(self, master):
+        with open(self.log_path, 'ab', buffering=0) as log:
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:  # Orca ended: the terminal is gone
+                    break
+                if not chunk:
+                    break
+                log.write(chunk)
+        os.close(master)
 
     def _spawn(self, argv, env, **kwargs):
         p = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,

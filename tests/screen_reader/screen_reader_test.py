@@ -3,8 +3,8 @@
 
 Run by screen-reader-test inside a private X server and session bus with the accessibility bus:
 the worksheet starts with the keys only, from the initial screen (Tab to "①"), and the surface's
-description is read over AT-SPI before and after; each change of it is told once, as an
-accessible-description change event.
+description is read over AT-SPI before and after; each change is told once, as a notification
+that shows (what Orca speaks: orca_desktop_test.py hears it).
 """
 import os
 import subprocess
@@ -29,10 +29,10 @@ def expect(what, ok):
         failures.append(what)
 
 
-def on_description(event):
+def on_showing(event):
     try:
-        if event.source.name == SURFACE:
-            told.append(event)
+        if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            told.append(event.source.name)
     except Exception:  # an object gone meanwhile
         pass
 
@@ -66,7 +66,10 @@ def key(name):
 
 def surface_description():
     node = find(lambda n: n.name == SURFACE)
-    return node.description if node is not None else None
+    if node is None:
+        return None
+    node.clearCache()  # the description is asked for, not sent with events
+    return node.description
 
 
 # The steps, each run from the main loop so that the events of the last one have come in.
@@ -139,8 +142,7 @@ with tempfile.TemporaryDirectory() as home:
                XDG_STATE_HOME=home)
     app = subprocess.Popen([PROGRAM], env=env)
     try:
-        pyatspi.Registry.registerEventListener(
-            on_description, 'object:property-change:accessible-description')
+        pyatspi.Registry.registerEventListener(on_showing, 'object:state-changed:showing')
         pyatspi.Registry.registerEventListener(on_focus, 'object:state-changed:focused')
         GLib.timeout_add(300, wait_for_window)
         GLib.timeout_add(30000, give_up)
@@ -153,11 +155,13 @@ if not failures:
     expect('the description before: the empty surface and its instruction',
            state.get('before') == '図にはまだ点がありません。指示：このボタンから始めましょう。')
     expect('after ①: the cursor at the centre',
-           (state.get('after ①') or '').endswith('カーソルは円の中心にあります。'))
+           'カーソルは円の中心にあります。' in (state.get('after ①') or ''))
     expect('after Return: P placed inside the circle',
-           (state.get('after Return') or '').startswith('点Ｐは円の内側、３時の方向にあります。'))
-    # Each change told once: a screen reader speaks every event it is given.
-    expect('① told once', state.get('told after ①') == 1)
+           (state.get('after Return') or '').startswith(
+               '点Ｐは円の内側、３時の方向（中心から右へ10）にあります。'))
+    # Each change told once: a screen reader speaks every notification that shows. The focus
+    # that ① moves to the surface is told by the surface's description.
+    expect('① told by the focus alone', state.get('told after ①') == 0)
     expect('the arrow told once', state.get('told after →') == 1)
     expect('Return told once', state.get('told after Return') == 1)
 print('\n'.join(log))

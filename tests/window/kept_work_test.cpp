@@ -6,6 +6,8 @@
 // worked with real mouse events.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,8 +63,11 @@ void clickButton(ui::Form1& form, const char* name) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// Within the focus frame along the edges, which follows the focus, not the work.
 QImage surfacePicture(ui::Form1& form) {
-    return form.gamen()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int m = static_cast<int>(std::ceil(4 * form.gamen()->scale()));
+    const QRect within = form.gamen()->rect().adjusted(m, m, -m, -m);
+    return form.gamen()->grab(within).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The work of the scripts: a figure with P placed, a line through it, and a stroke of the pen.

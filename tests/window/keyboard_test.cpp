@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "support/shown_window.h"
+#include "ui/gamen_surface.h"
+#include "ui/worksheet_style.h"
 
 namespace {
 
@@ -72,7 +77,82 @@ TEST_F(Keyboard, EveryControlHasAnAccessibleName) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
         }
     }
-    EXPECT_FALSE(form->gamen()->accessibleDescription().isEmpty());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(form->gamen())
+                     ->text(QAccessible::Description)
+                     .isEmpty());
+}
+
+// "メモ" and "直線" tell screen readers whether they are on, as a checked button.
+TEST_F(Keyboard, TheToolButtonsTellWhetherTheyAreOn) {
+    for (const char* name : {"Command3", "Command5"}) {
+        SCOPED_TRACE(name);
+        auto* button = form->findChild<QPushButton*>(name);
+        button->setFocus();
+        QAccessibleInterface* tool = QAccessible::queryAccessibleInterface(button);
+        EXPECT_TRUE(tool->state().checkable);
+        EXPECT_FALSE(tool->state().checked);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_TRUE(tool->state().checked);
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_FALSE(tool->state().checked);
+    }
+    // Turning one on turns the other off, and it says so.
+    auto* pen = form->findChild<QPushButton*>("Command3");
+    auto* lines = form->findChild<QPushButton*>("Command5");
+    QTest::keyClick(pen, Qt::Key_Space);
+    QTest::keyClick(lines, Qt::Key_Space);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(pen)->state().checked);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(lines)->state().checked);
+}
+
+// Relative luminance and contrast, as WCAG defines them.
+double luminance(QColor c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(QColor a, QColor b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Focus is seen: a push button gets a dark outline of at least 2 pixels, of contrast over 3:1
+// with its face; the surface a frame whenever it has the focus, whatever tool is on.
+TEST_F(Keyboard, TheFocusIsSeen) {
+    for (const char* name : {"Command1", "Command3", "Command4"}) {
+        SCOPED_TRACE(name);
+        auto* button = form->findChild<QPushButton*>(name);
+        form->gamen()->setFocus();
+        const QImage plain = button->grab().toImage();
+        button->setFocus();
+        const QImage focused = button->grab().toImage();
+        const QColor face = plain.pixelColor(plain.width() / 2, 2 * plain.height() / 3 + 4);
+        // Down the middle of the left side: the outline's pixels, in a run at least 2 wide.
+        int run = 0, widest = 0;
+        for (int x = 0; x < focused.width() / 3; ++x) {
+            const QColor c = focused.pixelColor(x, focused.height() / 2);
+            run = c == QColor(ui::WorksheetStyle::kFocusOutline) ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+        EXPECT_GE(widest, 2);
+        EXPECT_GE(contrast(QColor(ui::WorksheetStyle::kFocusOutline), face), 3.0);
+    }
+    ui::GamenSurface& surface = *form->gamen();
+    for (const char* tool : {"", "Command3", "Command5"}) {
+        SCOPED_TRACE(tool);
+        if (*tool != 0) {
+            QTest::keyClick(form->findChild<QPushButton*>(tool), Qt::Key_Space);
+        }
+        surface.setFocus();
+        QApplication::processEvents();
+        const QColor edge = surface.grab().toImage().pixelColor(1, surface.height() / 2);
+        EXPECT_GE(contrast(edge, Qt::white), 3.0);
+        form->findChild<QPushButton*>("Command1")->setFocus();
+        QApplication::processEvents();  // the surface hears of the loss after the event
+        QApplication::processEvents();
+        EXPECT_EQ(surface.grab().toImage().pixelColor(1, surface.height() / 2), QColor(Qt::white));
+    }
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ class SurfaceKeysTest : public worksheet::testing::ShownWindow {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         // Qt hands the accessibility event on only to a screen reader that listens, which the
         // offscreen screen has none of: the keys' own signal says that it was raised.
-        QObject::connect(form->gamen()->findChild<ui::SurfaceKeys*>(),
-                         &ui::SurfaceKeys::descriptionChanged,
+        QObject::connect(form->gamen()->findChild<ui::SurfaceKeys*>(), &ui::SurfaceKeys::announced,
                          [this](const QString& words) { events.push_back(words); });
     }
 
@@ -32,6 +31,7 @@ class SurfaceKeysTest : public worksheet::testing::ShownWindow {
     static void key(Qt::Key k, int times = 1, Qt::KeyboardModifiers m = Qt::NoModifier) {
         for (int i = 0; i < times; ++i) {
             QTest::keyClick(QApplication::focusWidget(), k, m);
+            QApplication::processEvents();  // each key a turn of its own, as typed
         }
     }
     // Tab (or Shift+Tab) until the control has the focus.
@@ -44,14 +44,11 @@ class SurfaceKeysTest : public worksheet::testing::ShownWindow {
     QString description() const {
         return QAccessible::queryAccessibleInterface(form->gamen())->text(QAccessible::Description);
     }
-    // The screen reader was told the description as it now stands.
-    void expectTold() {
-        ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.back(), description());
-        // Only changes are told: a screen reader would repeat the same words otherwise.
-        for (std::size_t i = 1; i < events.size(); ++i) {
-            EXPECT_NE(events[i], events[i - 1]);
-        }
+    // The screen reader was told what changed, that first.
+    void expectTold(const QString& first) {
+        QApplication::processEvents();
+        ASSERT_FALSE(events.empty()) << first.toStdString();
+        EXPECT_TRUE(events.back().startsWith(first)) << events.back().toStdString();
         events.clear();
     }
     const ws::WorksheetState& st() const { return form->worksheet().state; }
@@ -66,7 +63,13 @@ TEST_F(SurfaceKeysTest, TheWholeConstructionWithKeysOnly) {
     EXPECT_EQ(st().stage, ws::Stage::placeP);
     EXPECT_EQ(focused(), "gamen");
     EXPECT_TRUE(description().contains("カーソルは円の中心にあります。"));
-    expectTold();
+    // The focus came to the surface for the first time: the screen reader reads its
+    // description, and is told besides what the surface is, in one sentence.
+    QApplication::processEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.front(), QString::fromUtf8(ws::kFigureTexts.surfaceIntro.data(),
+                                                ws::kFigureTexts.surfaceIntro.size()));
+    events.clear();
 
     key(Qt::Key_Right, 7, Qt::ShiftModifier);
     key(Qt::Key_Up, 2, Qt::ShiftModifier);
@@ -74,13 +77,13 @@ TEST_F(SurfaceKeysTest, TheWholeConstructionWithKeysOnly) {
     EXPECT_EQ(st().ptPX, 595);
     EXPECT_EQ(st().ptPY, 305);
     EXPECT_TRUE(description().startsWith("点Ｐは円の内側、２時の方向（中心から右へ70、上へ20）"));
-    expectTold();
+    expectTold(QStringLiteral("点Ｐは円の内側、２時の方向（中心から右へ70、上へ20）"));
     // P dragged out of the circle with the arrows.
     key(Qt::Key_Right, 20, Qt::ShiftModifier);
     EXPECT_EQ(st().ptPX, 795);
     EXPECT_EQ(st().stage, ws::Stage::pPlaced);
     EXPECT_TRUE(description().startsWith("点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）"));
-    expectTold();
+    expectTold(QStringLiteral("点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）"));
 
     tabTo("Command7", true);  // ②
     key(Qt::Key_Space);
@@ -102,7 +105,7 @@ TEST_F(SurfaceKeysTest, TheWholeConstructionWithKeysOnly) {
     key(Qt::Key_Space);
     EXPECT_EQ(st().stage, ws::Stage::figureDone);
     EXPECT_TRUE(description().contains("補助線ＡＣ、補助線ＢＤ。"));
-    expectTold();
+    expectTold(QStringLiteral("ひいてある線：直線ＡＢ、直線ＣＤ、補助線ＡＣ、補助線ＢＤ。"));
 
     tabTo("gamen");
     key(Qt::Key_A);
@@ -128,7 +131,7 @@ TEST_F(SurfaceKeysTest, TheWholeConstructionWithKeysOnly) {
     EXPECT_EQ(line.Y2, 325);
     EXPECT_TRUE(form->worksheet().controls.Check1[0].ticked);
     EXPECT_TRUE(description().contains("ほかに直線が１本あります。"));
-    expectTold();
+    expectTold(QStringLiteral("直線１をひきました。"));
     key(Qt::Key_Z, 1, Qt::ControlModifier);  // now the line goes
     EXPECT_EQ(form->worksheet().scene.Line4[0].X1, ws::kParkedX);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -23,14 +25,17 @@ class Undo : public worksheet::testing::ShownWindow {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    // What the pupil sees of the surface, drawn from scratch, with what a clear brings back.
+    // What the pupil sees of the surface, drawn from scratch, with what a clear brings back:
+    // within the focus frame along its edges, which follows the focus, not the work.
     struct Surface {
         QImage shown;
         QImage background;
         WorksheetData data;
     };
     Surface surface() const {
-        return {form->gamen()->grab().toImage(), form->gamen()->backgroundImage(),
+        const int m = static_cast<int>(std::ceil(4 * form->gamen()->scale()));
+        const QRect within = form->gamen()->rect().adjusted(m, m, -m, -m);
+        return {form->gamen()->grab(within).toImage(), form->gamen()->backgroundImage(),
                 worksheet::dataOf(form->worksheet())};
     }
     void expectSurface(const Surface& expected, const char* when) const {
