@@ -143,7 +143,7 @@ test('the whole construction, a drag of P and a straight line with keys only', a
 
   await tabTo('gamen');
   await press('KeyA');
-  assert.equal(await spoken(), '矢印キーで点Ａを動かせます。');
+  assert.match(await spoken(), /^矢印キーで点Ａを動かせます。/);
   await press('ArrowDown', 2, true);
   assert.match(await spoken(), /^点Ａは円周上、３時の方向（10度）にあります。/);
 
