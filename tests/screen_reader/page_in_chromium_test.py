@@ -18,7 +18,6 @@ import re
 import shutil
 import signal
 import socket
-import subprocess
 import sys
 import tempfile
 import time
@@ -62,20 +61,9 @@ def news(phrases):
     return [p for p in phrases if not OWN.match(p)]
 
 
-def wait_for_no_other_orca(timeout=600):
-    """Orca runs once per user: a second one started ends the first (another suite's)."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if subprocess.run(['pgrep', '-u', str(os.getuid()), '-x', 'orca'],
-                          stdout=subprocess.DEVNULL).returncode != 0:
-            return
-        time.sleep(1)
-
-
 def main():
     # Stopped from outside (ctest's timeout), the private desktop still goes away.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    wait_for_no_other_orca()
     with OrcaSession(keep=bool(os.environ.get('ORCA_KEEP'))) as orca:
         port = free_port()
         orca._spawn([NODE, os.path.join(REPO, 'web', 'serve.mjs'), SITE, str(port)], orca.env())
