@@ -191,8 +191,7 @@ def walk(orca):
     phrases, _ = tab_to(orca, '直線')
     expect('with the pen on, 直線 is not pressed', any(p.startswith('直線 toggle button not pressed') for p in phrases), phrases)
     phrases, _ = heard_after(orca, 'space')
-    # (The core tells the line tool's cursor first, then the tool.)
-    once('直線 on is told', phrases, r'.*直線：オン。')
+    once('直線 on is told', phrases, r'(メモ：オフ。)?直線：オン。')
     phrases, _ = tab_to(orca, 'メモ', back=True)
     expect('メモ is off again', any(p.startswith('メモ toggle button not pressed') for p in phrases), phrases)
 
