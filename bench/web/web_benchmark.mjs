@@ -22,7 +22,9 @@
 //             there too), at device pixel ratios 1 and 2: median, 90th percentile, slowest;
 //   reopen    the page opened with a kept worksheet of 100,000 segments of ink to its first
 //             painted frame, against the page opened with nothing kept, in turns in one warm
-//             browser profile (median).
+//             browser profile (median);
+//   key       arrow presses on A to the painted frame, against the pointer moves of that page,
+//             and to the change of the live region that screen readers speak (median).
 // Prints one line per figure: "NAME VALUE". WEB_BENCH_ONLY=move,reopen runs only those parts.
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync} from 'node:fs';
@@ -193,7 +195,8 @@ async function worksheetMove({scale = 1, ink = 0, throttle = 1, workerless = fal
 }
 
 // In one page at stage 10: a drag of A, then arrow presses on A (chosen with its key), each
-// measured from its event to its painted frame.
+// measured from its event to its painted frame, and to the change of the live region that a
+// screen reader speaks.
 async function worksheetKey() {
   const env = await openBrowser();
   try {
@@ -208,11 +211,15 @@ async function worksheetKey() {
     const move = await dragCost(page, (x, y) => surfaceToScreen(page, x, y), a, '#gamen');
     await page.evaluate(() => {
       window.keyCosts = [];
+      window.newsCosts = [];
       const gamen = document.getElementById('gamen');
       let start = 0;
       gamen.addEventListener('keydown', () => {
         start = performance.now();
       }, {capture: true});
+      // The words for a screen reader in the live region, from the key's event.
+      new MutationObserver(() => window.newsCosts.push(performance.now() - start))
+        .observe(document.getElementById('surfaceNews'), {childList: true, characterData: true, subtree: true});
       gamen.addEventListener('keydown', () => {
         const handled = performance.now() - start;
         requestAnimationFrame((frameStart) => {
@@ -227,7 +234,10 @@ async function worksheetKey() {
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
     }
     const keyCosts = await page.evaluate(() => window.keyCosts.slice(1));  // after the choice
-    return {move, key: median(keyCosts.slice(20))};
+    const newsCosts = await page.evaluate(() => window.newsCosts.slice(1));
+    if (newsCosts.length < 100) throw new Error(`the live region changed at ${newsCosts.length} of 120 keys`);
+    return {move, key: median(keyCosts.slice(20)), news: median(newsCosts.slice(20)),
+      newsSlowest: Math.max(...newsCosts.slice(20))};
   } finally {
     await env.close();
   }
@@ -504,6 +514,8 @@ try {
     console.log(`key_pointer_move_ms ${k.move.toFixed(3)}`);
     console.log(`key_to_frame_ms ${k.key.toFixed(3)}`);
     console.log(`key_move_ratio ${(k.key / k.move).toFixed(3)}`);
+    console.log(`key_to_live_region_ms ${k.news.toFixed(3)}`);
+    console.log(`key_to_live_region_slowest_ms ${k.newsSlowest.toFixed(3)}`);
   }
 } finally {
   siteServer.close();

@@ -139,3 +139,29 @@ test('Return on a focused check box or option button clicks it, once while held'
   assert.equal(c.options.findIndex((o) => o.selected), 6, 'thick blue');
   assert.deepEqual(page.errors, []);
 });
+
+test('the focus shows: a frame on the surface whatever the tool, a ring on push buttons', async () => {
+  const page = await openWorksheet(env);
+  const rect = (id) => page.evaluate((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+  }, id);
+  const s = await rect('gamen');
+  const insideEdges = [[s.left + 1, s.top + 100], [s.right - 2, s.top + 100], [s.left + 100, s.bottom - 2]];
+  // With the pen on, a press on the surface gives it the focus.
+  await click(page, 'Command3');
+  await page.mouse.click(s.left + 300, s.top + 300);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'gamen');
+  for (const c of await shownColours(page, insideEdges)) {
+    assert.ok(contrast(c, [255, 255, 255]) >= 3, `the frame ${c} against the white surface`);
+  }
+  // A push button in focus by the keyboard: a ring 2 pixels wide inside its border.
+  await page.keyboard.press('Tab');
+  const b = await rect(await page.evaluate(() => document.activeElement.id));
+  const [face] = await shownColours(page, [[(b.left + b.right) / 2, b.top + 8]]);
+  for (const c of await shownColours(page, [[b.left + 1, (b.top + b.bottom) / 2], [b.left + 2, (b.top + b.bottom) / 2]])) {
+    assert.ok(contrast(c, face) >= 3, `the ring ${c} against the face ${face}`);
+  }
+  // Without the focus, no frame.
+  for (const c of await shownColours(page, insideEdges)) assert.deepEqual(c, [255, 255, 255]);
+});

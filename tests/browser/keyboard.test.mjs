@@ -1,7 +1,8 @@
 // The figure with keys only, from the initial screen: Tab to ①, the steps with the arrows and
-// Return, a drag of P out of the circle, one straight line; and what a screen reader is given:
-// the surface as an application named 作図画面, and its description in a polite live region,
-// read from Chromium's accessibility tree after each step.
+// Return, a drag of P out of the circle, one straight line; and what a screen reader is given,
+// read from Chromium's accessibility tree after each step: the surface as an application within
+// an application (so that screen readers hand it the keys), the words for each change in a
+// polite live region of their own, the whole figure as the surface's description.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {openBrowser, openWorksheet, scene, inkAt} from './support.mjs';
@@ -54,76 +55,119 @@ async function axNode(selector) {
 
 // The live region's words as a screen reader finds them.
 async function spoken() {
-  const region = await axNode('#surfaceWords');
+  const region = await axNode('#surfaceNews');
   assert.equal(region.property('live'), 'polite');
   return region.text;
 }
+const described = async () => (await axNode('#gamen')).own.description?.value ?? '';
 
-test('the surface is an application for screen readers, its words described', async () => {
+test('the surface is an application within one, described, its news in a region of its own', async () => {
   const gamen = await axNode('#gamen');
   assert.equal(gamen.own.role.value, 'application');
   assert.equal(gamen.own.name.value, '作図画面');
-  assert.equal(gamen.own.description?.value, await spoken());
-  assert.equal(await spoken(), '図にはまだ点がありません。指示：このボタンから始めましょう。');
+  // (The DevTools protocol gives the role description's characters mangled; Orca reads them right.)
+  assert.ok(gamen.property('roledescription'));
+  const outer = await axNode('#surfaceApplication');
+  assert.equal(outer.own.role.value, 'application');
+  assert.ok(outer.own.childIds.includes(gamen.own.nodeId));
+  assert.equal(await described(), '図にはまだ点がありません。指示：このボタンから始めましょう。');
+  // The description is not spoken as it changes; the news are not the description.
+  assert.equal((await axNode('#surfaceWords')).property('live'), undefined);
+  assert.equal(await spoken(), '');
+  // The first time the surface has the focus (Tab from the page's start), it says what it is.
+  await tabTo('gamen');
+  assert.match(await spoken(), /^ここは、円に点と線をかいて証明の図をつくる白い画面です。/);
+  // The tools' on state.
+  const pressed = async (id) => (await axNode(`#${id}`)).property('pressed');
+  assert.deepEqual([await pressed('Command3'), await pressed('Command5')], ['false', 'false']);
+  await tabTo('Command5');
+  await press('Space');
+  assert.deepEqual([await pressed('Command3'), await pressed('Command5')], ['false', 'true']);
+  assert.match(await spoken(), /直線：オン。/);
+  await tabTo('Command3', true);
+  await press('Space');
+  assert.deepEqual([await pressed('Command3'), await pressed('Command5')], ['true', 'false']);
+  assert.match(await spoken(), /^メモ：オン。/);
+  await press('Space');
+  assert.deepEqual([await pressed('Command3'), await pressed('Command5')], ['false', 'false']);
+  assert.match(await spoken(), /^メモ：オフ。/);
 });
 
 test('the whole construction, a drag of P and a straight line with keys only', async () => {
   await tabTo('Command4');
   await press('Space');
-  assert.equal(await focused(), 'gamen');
-  assert.match(await spoken(), /カーソルは円の中心にあります。矢印キーでカーソルを動かし、Enterキーで点Ｐを置きます。$/);
+  await page.waitForFunction(() => document.activeElement.id === 'gamen');
+  // The description the focus arrives with is the figure after ①, which a screen reader reads
+  // then; the live region does not say it again.
+  assert.match(await described(), /^図にはまだ点がありません。指示：白い画面をクリックしましょう。.*カーソルは円の中心にあります。/);
+  assert.doesNotMatch(await spoken(), /カーソル/);
   // The cursor is shown as a cross while a key was the last input.
   assert.deepEqual(await inkAt(page, 525 + 4, 325), [0, 0, 255]);
 
   await press('ArrowRight', 7, true);
   await press('ArrowUp', 2, true);
+  assert.equal(await spoken(), 'カーソルは円の内側、２時の方向（中心から右へ70、上へ20）にあります。');
   await press('Enter');
   let s = await scene(page);
   assert.deepEqual([s.Shape4.left, s.Shape4.top], [590, 300]);
   assert.match(await spoken(), /^点Ｐは円の内側、２時の方向（中心から右へ70、上へ20）にあります。/);
-  assert.match(await spoken(), /矢印キーで点Ｐを動かせます。$/);
 
   await press('ArrowRight', 20, true);  // P out of the circle
   s = await scene(page);
   assert.equal(s.Shape4.left, 790);
-  assert.match(await spoken(), /^点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）にあります。/);
+  assert.equal(await spoken(), '点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）にあります。');
+  // While the surface has the focus its description stays as the focus found it.
+  assert.match(await described(), /^図にはまだ点がありません。/);
 
   await tabTo('Command7', true);  // ②
+  // Away from the surface, the description is the figure as it is.
+  assert.match(await described(), /^点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）にあります。/);
   await press('Space');
-  assert.equal(await focused(), 'gamen');
+  await page.waitForFunction(() => document.activeElement.id === 'gamen');
+  assert.equal(await spoken(), '点Ｐは円の外側、３時の方向（中心から右へ270、上へ20）にあります。');
   await press('ArrowUp', 3, true);
   await press('Enter');
-  assert.match(await spoken(), /点Ａは円周上、２時の方向（30度）にあります。/);
+  assert.match(await spoken(), /^点Ａは円周上、２時の方向（30度）にあります。/);
 
   await tabTo('Command9', true);  // 直線ＣＤをひく
   await press('Enter');
-  assert.equal(await focused(), 'gamen');
-  assert.match(await spoken(), /カーソルは円周上、１２時の方向（90度）にあります。矢印キーでカーソルを円周にそって動かし、Enterキーで点Ｃを置きます。$/);
+  await page.waitForFunction(() => document.activeElement.id === 'gamen');
+  assert.match(await described(), /カーソルは円周上、１２時の方向（90度）にあります。/);
   await press('ArrowLeft', 6, true);  // at the top, ← turns C to the left
   await press(' ');
-  assert.match(await spoken(), /点Ｃは円周上、１０時の方向（150度）にあります。/);
+  assert.match(await spoken(), /^点Ｃは円周上、１０時の方向（150度）にあります。/);
 
-  await tabTo('Command10', true);  // ③
+  await tabTo('Command10', true);  // ③, told while the focus stays on the button
   await press('Space');
-  assert.match(await spoken(), /補助線ＡＣ、補助線ＢＤ。/);
+  assert.match(await spoken(), /^ひいてある線：直線ＡＢ、直線ＣＤ、補助線ＡＣ、補助線ＢＤ。/);
 
   await tabTo('gamen');
   await press('KeyA');
-  assert.match(await spoken(), /矢印キーで点Ａを動かせます。/);
+  assert.match(await spoken(), /^矢印キーで点Ａを動かせます。/);
   await press('ArrowDown', 2, true);
-  assert.match(await spoken(), /点Ａは円周上、３時の方向（10度）にあります。/);
+  assert.match(await spoken(), /^点Ａは円周上、３時の方向（10度）にあります。/);
 
   await tabTo('Command5');  // 直線
   await press('Space');
   await tabTo('gamen', true);
   await press('Enter');
   await press('ArrowLeft', 5, true);
-  assert.match(await spoken(), /直線をのばしています。/);
+  assert.match(await spoken(), /^カーソルは円の内側、９時の方向（中心から左へ50）にあります。/);
   await press('Enter');
   s = await scene(page);
   assert.deepEqual([s.Line4[0].X1, s.Line4[0].Y1, s.Line4[0].X2, s.Line4[0].Y2], [525, 325, 475, 325]);
-  assert.match(await spoken(), /ほかに直線が１本あります。/);
   // The key that ended the line ticked its box on the page too.
   assert.equal(await page.evaluate(() => document.querySelector('#Check1_0 input').checked), true);
   assert.deepEqual(page.errors, []);
+});
+
+test('the same words again are spoken again', async () => {
+  await tabTo('gamen');
+  await press('KeyC');
+  const words = await spoken();
+  const first = await page.evaluateHandle(() => document.getElementById('surfaceNews').firstChild);
+  await press('KeyC');
+  assert.equal(await spoken(), words);
+  // A new text node: the browser tells the screen reader of the region's change.
+  assert.equal(await page.evaluate((old) => document.getElementById('surfaceNews').firstChild !== old, first), true);
 });

@@ -141,11 +141,17 @@ export const kept = (page) => page.evaluate(() => window.worksheetPage.keptIdle(
 // Chromium lay the page out at another size for it, and a canvas that a worker draws on shows
 // grey in the picture until its next frame.
 
-// The surface as shown, as a PNG.
+// The surface as shown, as a PNG, without the frame that shows its focus (which pictures
+// taken before and after a reload would otherwise differ by).
 export async function surfacePicture(page) {
   await painted(page);
   const element = await page.$('#gamen');
-  return element.screenshot({encoding: 'binary', captureBeyondViewport: false});
+  const unframed = await page.addStyleTag({content: '#gamen::after { display: none !important; }'});
+  try {
+    return await element.screenshot({encoding: 'binary', captureBeyondViewport: false});
+  } finally {
+    await unframed.evaluate((style) => style.remove());
+  }
 }
 
 // Where the design point (x, y) of the surface is on the screen.

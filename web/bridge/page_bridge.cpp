@@ -154,6 +154,9 @@ EMSCRIPTEN_KEEPALIVE const char* wsLayout() {
         upright(j, row.upright);
         j.key("flat").value(row.flat).key("caption").value((c.*row.data).caption);
         j.key("focusesSurface").value(ws::focusesSurface(row.data));
+        // "メモ" and "直線" stay on once pressed, their captions bold while on.
+        j.key("toggles").value(row.data == &ws::Controls::Command3 ||
+                               row.data == &ws::Controls::Command5);
         j.endObject();
     }
     j.endArray();
@@ -378,6 +381,10 @@ EMSCRIPTEN_KEEPALIVE void wsSurfaceFocusLost() {
     page()->session.surfaceFocusLost();
 }
 
+EMSCRIPTEN_KEEPALIVE void wsSurfaceFocused() {
+    page()->session.surfaceFocused();
+}
+
 // The keyboard's cursor and the ring of the chosen point, in surface pixels, each [x, y] or null.
 EMSCRIPTEN_KEEPALIVE const char* wsKeyboardMarks() {
     web::JsonWriter& j = answer();
@@ -396,11 +403,21 @@ EMSCRIPTEN_KEEPALIVE const char* wsKeyboardMarks() {
     return j.text().c_str();
 }
 
-// The surface in words, for the page's live region.
+// The whole figure in words, the surface's description.
 EMSCRIPTEN_KEEPALIVE const char* wsDescription() {
     static std::string words;
     words = page()->session.describeSurface();
     return words.c_str();
+}
+
+// The words for what the last call changed, for the page's live region, and their revision,
+// which grows with each new words (the same words again too).
+EMSCRIPTEN_KEEPALIVE const char* wsAnnouncement() {
+    return page()->session.announcement().words.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double wsAnnouncementRevision() {
+    return static_cast<double>(page()->session.announcement().revision);
 }
 
 // Every value of the worksheet, exactly, for comparing with the desktop program's core.

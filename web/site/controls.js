@@ -113,6 +113,8 @@ export class Controls {
       // The weight goes on the element itself: the font set there at the start would
       // otherwise keep the caption regular whatever a style rule says.
       b.style.fontWeight = d.bold ? 'bold' : 'normal';
+      // A tool button is on while its caption is bold: screen readers say "pressed".
+      if (this.layout.commands[i].toggles) b.setAttribute('aria-pressed', String(d.bold));
       if (this.layout.commands[i].flat) {
         b.style.backgroundColor = d.highlight ? this.highlight : '';
       }

@@ -28,7 +28,8 @@ function controlsOf(form) {
   const buttons = [];
   const indicators = [];
   const others = [];  // what a push button's reach gives way to
-  for (const element of form.querySelectorAll(':scope > .placed')) {
+  // The surface stands in an element without a box of its own (index.html).
+  for (const element of form.querySelectorAll(':scope > .placed, :scope > * > #gamen')) {
     if (!shown(element)) continue;
     const input = element.querySelector('input');
     if (element.matches('button')) {

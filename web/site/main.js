@@ -84,11 +84,12 @@ function paintPending() {
   }
 }
 
-function showAll() {
+// speak: whether the core's new words go to the screen reader (see commandClick).
+function showAll({speak = true} = {}) {
   controls.show(json('wsControls'));
   surface.showInk();
   showScene();
-  surfaceKeys?.show();
+  surfaceKeys?.show({speak});
 }
 
 // The objects on the surface, read in place from the core's table; drawn when they changed.
@@ -100,12 +101,12 @@ function showScene() {
   surface.show(sceneView, {changed, all: textsChanged});
 }
 
-function afterHandler() {
+function afterHandler(options) {
   if (ended) {
     showEnded();
   } else {
     fit();
-    showAll();
+    showAll(options);
     if (keepingFailed) tellKeepingFailed();
   }
 }
@@ -180,9 +181,17 @@ async function commandClick(row) {
   } finally {
     busy = false;
   }
-  afterHandler();
-  // The steps that wait for the surface hand it the keys.
-  if (!ended && layout.commands[row]?.focusesSurface) gamen.focus({preventScroll: true});
+  // The steps that wait for the surface hand it the keys: a frame later, so that a screen
+  // reader has the surface's new description before the focus arrives (a change of the
+  // focused element's description is spoken again). The focus arriving speaks that
+  // description, which holds all the step's words say: they are not spoken besides.
+  const focusesSurface = layout.commands[row]?.focusesSurface;
+  afterHandler({speak: !focusesSurface});
+  if (!ended && focusesSurface) {
+    await nextFrame();
+    await nextFrame();
+    if (!ended && !busy) gamen.focus({preventScroll: true});
+  }
 }
 function optionClick(row) {
   if (busy || ended) return;
@@ -256,7 +265,8 @@ const gamen = document.getElementById('gamen');
 surface = new Surface(gamen, layout.surface);
 takeTapsBesideControls(form, gamen);
 prepareForPrint(gamen, () => surface.sceneSize);
-surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), surface, {
+const byId = (id) => document.getElementById(id);
+surfaceKeys = new SurfaceKeys(gamen, byId('surfaceWords'), byId('surfaceNews'), surface, {
   key(key, shift) {
     if (busy || ended) return;
     const kControlsChanged = 2;
@@ -273,6 +283,7 @@ surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), su
   // shows the marks.
   focused() {
     if (busy || ended) return;
+    call('wsSurfaceFocused');
     surfaceKeys.show();
   },
   focusLost() {
@@ -281,7 +292,12 @@ surfaceKeys = new SurfaceKeys(gamen, document.getElementById('surfaceWords'), su
     afterHandler();
   },
   marks: () => json('wsKeyboardMarks'),
-  words: () => core.UTF8ToString(core.ccall('wsDescription', 'number', [], [])),
+  // Nothing while a handler waits for a box: its end shows the words.
+  words: () => (busy || ended ? null : core.UTF8ToString(core.ccall('wsDescription', 'number', [], []))),
+  announcement: () => ({
+    words: core.UTF8ToString(core._wsAnnouncement()),
+    revision: core._wsAnnouncementRevision(),
+  }),
 });
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.

@@ -2,8 +2,14 @@
 // Space), Escape and P, A, C go to the core's keyboard (session/surface_keyboard.h); Tab and the
 // page's shortcuts pass on. While the surface has the focus and a key was the last input, the
 // keyboard's cursor (a small cross) and the ring of the chosen point are drawn over the surface,
-// on a canvas of their own (by the surface's painter). The core's description of the surface goes into a polite live
-// region, which screen readers speak when it changes.
+// on a canvas of their own (by the surface's painter).
+//
+// Screen readers get one channel of speech: the core's words for each change go into a polite
+// live region, spoken once each time the core has new words (the same words again included).
+// The whole figure in words is the surface's description, which a screen reader reads when the
+// focus arrives and when asked (Orca's where-am-I); it is brought up to date only while the
+// surface does not have the focus, since a screen reader speaks every change of the focused
+// element's description, which would tell each change twice.
 
 // The core's numbers of the keys (bridge/page_bridge.cpp, wsSurfaceKey).
 const KEY_OF = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Enter: 4, ' ': 4, Escape: 5};
@@ -12,15 +18,18 @@ const KEY_OF_CODE = {KeyP: 6, KeyA: 7, KeyC: 8};
 export class SurfaceKeys {
   // core: {key(number, shift) after which the page shows the worksheet, focused() and
   // focusLost() as the surface takes and loses the focus, marks() → {cursor: [x, y] or [],
-  // ring: [x, y] or []}, words() → the description}.
-  constructor(gamen, liveRegion, surface, core) {
+  // ring: [x, y] or []}, words() → the whole figure (null while the core cannot be asked), announcement() → {words, revision}}.
+  // description: the element that describes the surface; news: the live region.
+  constructor(gamen, description, news, surface, core) {
     this.gamen = gamen;
-    this.liveRegion = liveRegion;
+    this.description = description;
+    this.news = news;
     this.surface = surface;
     this.core = core;
     this.keyLast = false;
     this.printing = false;
     this.drawn = null;
+    this.toldRevision = null;
 
     gamen.addEventListener('keydown', (e) => {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
@@ -35,7 +44,11 @@ export class SurfaceKeys {
       document.addEventListener(type, () => this.setKeyLast(false), true);
     }
     gamen.addEventListener('focus', () => this.core.focused());
-    gamen.addEventListener('blur', () => this.core.focusLost());
+    gamen.addEventListener('blur', () => {
+      this.core.focusLost();
+      // After the browser has told the screen reader of the focus's new place.
+      setTimeout(() => this.describe());
+    });
     // The printed page shows the figure, not the keyboard's marks.
     window.addEventListener('beforeprint', () => {
       this.printing = true;
@@ -53,12 +66,25 @@ export class SurfaceKeys {
     this.drawMarks();
   }
 
-  // After every handler: the marks and the words as the core has them now.
-  show() {
+  // After every handler: the marks and the words as the core has them now; with speak false,
+  // the core's new words are taken as told.
+  show({speak = true} = {}) {
     this.marks = this.core.marks();
-    const words = this.core.words();
-    if (this.liveRegion.textContent !== words) this.liveRegion.textContent = words;
+    this.describe();
+    const {words, revision} = this.core.announcement();
+    // The words the worksheet opened with are not news.
+    if (speak && this.toldRevision !== null && revision !== this.toldRevision && words !== '') {
+      // A new text node each time, so that the same words as before are spoken again.
+      this.news.replaceChildren(document.createTextNode(words));
+    }
+    this.toldRevision = revision;
     this.drawMarks();
+  }
+
+  describe() {
+    if (document.activeElement === this.gamen && document.hasFocus()) return;
+    const words = this.core.words();
+    if (words !== null && this.description.textContent !== words) this.description.textContent = words;
   }
 
   marksShown() {
