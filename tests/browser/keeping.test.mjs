@@ -177,7 +177,9 @@ test('after 終了 a reload shows the initial screen', async () => {
   assert.deepEqual(page.errors, []);
 });
 
-test('a record that opens nothing is set aside, never deleted', async () => {
+// A damaged record opens the initial screen; so does a value that is no record at all (bytes
+// are what the page writes). Either is kept under a key of its own, as it was found.
+test('a record that opens nothing, or a value that is none, is set aside, never deleted', async () => {
   const page = await openWorksheet(env);
   await click(page, 'Command4');
   await kept(page);
@@ -188,20 +190,34 @@ test('a record that opens nothing is set aside, never deleted', async () => {
       r.onsuccess = () => done(r.result);
     });
     const t = db.transaction('work', 'readwrite').objectStore('work');
-    const r = action === 'put' ? t.put(new Uint8Array(args[0]), args[1]) : t.getAllKeys();
+    const value = (v) => (Array.isArray(v) ? new Uint8Array(v) : v);
+    const r = action === 'put' ? t.put(value(args[0]), args[1]) : action === 'get' ? t.get(args[0]) : t.getAllKeys();
     const result = await new Promise((done) => {
       r.onsuccess = () => done(r.result);
     });
     db.close();
-    return result;
+    return result instanceof Uint8Array ? {bytes: Array.from(result)} : result;
   }, action, args);
-  await store('put', [1, 2, 3, 4, 5], `slot-${slot}`);
-  await reload(page);
-  assert.equal(await opened(page), 'refused');
-  assert.equal(field(await state(page), 'state.stage'), '0', 'the initial screen');
-  await kept(page);
-  const keys = await store('keys');
-  assert.ok(keys.some((k) => k.startsWith(`refused-slot-${slot}-`)), `set aside: ${keys}`);
+  const found = [
+    [[1, 2, 3, 4, 5], 'refused'],
+    ['作業', 'fresh'],
+    [42, 'fresh'],
+    [{stage: 3, ink: [1, 2]}, 'fresh'],
+  ];
+  for (const [value, how] of found) {
+    const before = new Set(await store('keys'));
+    await store('put', value, `slot-${slot}`);
+    await reload(page);
+    assert.equal(await opened(page), how, JSON.stringify(value));
+    assert.equal(field(await state(page), 'state.stage'), '0', 'the initial screen');
+    await click(page, 'Command4');
+    await kept(page);
+    const aside = (await store('keys')).filter((k) => !before.has(k) && k.startsWith(`refused-slot-${slot}-`));
+    assert.equal(aside.length, 1, `set aside: ${JSON.stringify(value)}`);
+    const kept_ = await store('get', aside[0]);
+    assert.deepEqual(kept_, Array.isArray(value) ? {bytes: value} : value, 'as it was found');
+    assert.ok((await store('get', `slot-${slot}`)).bytes, 'the slot holds the new record');
+  }
   assert.deepEqual(page.errors, []);
 });
 

@@ -151,17 +151,23 @@ export class Keeping {
           picture.pixels.length === picture.width * picture.height * 4) {
         this.picture = picture;
       }
-      return record instanceof Uint8Array ? record : record instanceof ArrayBuffer ? new Uint8Array(record) : null;
+      if (record instanceof Uint8Array) return record;
+      if (record instanceof ArrayBuffer) return new Uint8Array(record);
+      // Something that is no record at all (text, a number, an object: another page at this
+      // address, or a browser's fault) is set aside as a refused record is, not written over.
+      if (record !== undefined) this.setAside(record);
+      return null;
     } catch {
       this.database = null;
       return null;
     }
   }
 
-  // The record that opened nothing: put aside under a key of its own, never deleted.
-  setAside(bytes) {
+  // The record that opened nothing, or a value found in its place that is none: put aside
+  // under a key of its own, never deleted.
+  setAside(value) {
     const key = `refused-${slotKey(this.slot)}-${Date.now()}`;
-    this.enqueue(() => (store) => store.put(bytes, key));
+    this.enqueue(() => (store) => store.put(value, key));
   }
 
   keep(bytes) {
