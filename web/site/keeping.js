@@ -13,12 +13,12 @@
 // it serves only the record it was made with.
 //
 // Each write is committed as soon as it is asked for, rather than when the browser finds the
-// transaction idle: Chromium commits an idle transaction only after a round trip to its store,
-// and a tab reloaded or closed within it (about 25 ms) lost the record. A record is written
+// transaction idle: Chromium finds it idle only once the page has had the answer to the write,
+// and a tab frozen, reloaded or closed before that lost the record. A record is written
 // with 'strict' durability (flushed to the disk before it counts as written, so that it also
 // outlives a power cut: the pupil's work), a picture with 'relaxed' (made again when lost).
-// A tab that is hidden or leaves writes the newest record at once, not after the one on its
-// way.
+// A tab that is hidden, frozen or leaves writes the newest record at once, not after the one
+// on its way.
 
 const DATABASE = 'worksheet';
 const STORE = 'work';
