@@ -65,10 +65,26 @@ async function startWork(page) {
   await drag(page, [100, 500], [250, 560]);
 }
 
+// A stroke that goes on until the surface shows it (and the ink before it), looked at between
+// its moves: what comes while the pupil keeps drawing is no reason to wait any longer.
+async function strokeUntilShown(page, what) {
+  const [x0, y0] = await surfaceToScreen(page, 100, 200);
+  const before = await surfaceToScreen(page, 175, 530);
+  await page.mouse.move(x0, y0);
+  await page.mouse.down();
+  let shown = false;
+  for (let i = 1; i <= 60 && !shown; ++i) {
+    await page.mouse.move(x0 + i * 4, y0 + (i % 2) * 2);
+    const [ink, first] = await coloursShownNow(page, [before, [x0 + 2, y0]]);
+    shown = red(ink) && red(first);
+  }
+  await page.mouse.up();
+  assert.ok(shown, `${what}: the ink before and the stroke, while it is drawn`);
+}
+
 // After it: a second stroke, then the pen off, P placed and dragged; every one of them shown.
 async function goOn(page, what) {
-  await drag(page, [100, 200], [250, 260]);
-  await shows(page, [[175, 530, red], [175, 230, red]], `${what}: the ink before and the stroke after`);
+  await strokeUntilShown(page, what);
   await click(page, 'Command3');
   await click(page, 'Command4');
   await clickSurface(page, 450, 330);

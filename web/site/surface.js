@@ -182,9 +182,13 @@ class PainterInWorker {
   }
   post(message, transfer, segments) {
     if (this.lost) return;
+    // Due from the message that asked: the pupil's moves that follow it put off nothing.
     const ask = this.asked === 0;
-    if (ask) this.asked = message.seq;
-    this.due = Math.max(this.due, performance.now() + this.answerMs + segments * kSegmentMs);
+    if (ask) {
+      this.asked = message.seq;
+      this.due = performance.now() + this.answerMs;
+    }
+    this.due += segments * kSegmentMs;
     this.worker.postMessage(ask ? {...message, ask} : message, transfer);
     this.watch();
   }
