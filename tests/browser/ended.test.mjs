@@ -1,7 +1,7 @@
 // 終了 ends the worksheet: a plain screen says so, and its button starts a fresh worksheet.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openBrowser, openWorksheet, click, drag, state, field, colourAt, surfaceToScreen} from './support.mjs';
+import {openBrowser, openWorksheet, click, drag, state, field, colourAt, surfaceToScreen, painted} from './support.mjs';
 
 let env;
 before(async () => {
@@ -22,6 +22,8 @@ test('終了 shows the end screen; its button starts afresh', async () => {
   await page.keyboard.type('はなこ');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+  // The print's handler ends at the page's next frame; a click before it is not taken.
+  await painted(page);
   await click(page, 'Command4');
   await click(page, 'Command2');
   const screen = await page.evaluate(() => ({
