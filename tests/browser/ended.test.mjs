@@ -1,7 +1,7 @@
 // 終了 ends the worksheet: a plain screen says so, and its button starts a fresh worksheet.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openBrowser, openWorksheet, click, drag, state, field, colourAt, surfaceToScreen} from './support.mjs';
+import {openBrowser, openWorksheet, click, drag, state, field, colourAt, surfaceToScreen, painted} from './support.mjs';
 
 let env;
 before(async () => {

@@ -90,6 +90,50 @@ test('a reloaded tab opens the work as it was, and the pupil goes on from there'
   assert.deepEqual(page.errors, []);
 });
 
+// The record of the last action is on its way when the tab goes (the one of the action before
+// it still being written, as with much ink): the page writes it as the tab is hidden, frozen
+// or left, and commits every write at once.
+test('the last action before a reload, a closed tab or a frozen tab thrown away is kept', async () => {
+  const context = await env.browser.createBrowserContext();
+  let page = await openWorksheet(env, {context});
+  const replay = (p, script) => p.evaluate((s) => window.worksheetPage.replay(s, {dumps: false}), script);
+  let ink = 'click Command3\ndown 1 0 100 100\n';
+  for (let i = 0; i < 100000; ++i) ink += `move 1 0 ${100 + (i % 800)} ${100 + ((Math.floor(i / 800) * 3) % 500)}\n`;
+  await replay(page, `${ink}up 1 0 100 100\nclick Command3`);
+  await click(page, 'Command4');
+  await replay(page, 'down 1 0 300 250\nup 1 0 300 250');
+  await kept(page);
+  const placeOfP = (p) => p.evaluate(() => window.worksheetPage.scene().Shape4.left + 4.5);
+  const ways = {
+    'frozen tab thrown away': async (cdp) => {
+      await cdp.send('Page.setWebLifecycleState', {state: 'frozen'});
+      await page.close();
+      page = await openWorksheet(env, {context});
+    },
+    reload: async () => reload(page),
+    'closed tab': async () => {
+      await page.close();
+      page = await openWorksheet(env, {context});
+    },
+  };
+  let at = 300;
+  for (let round = 0; round < 9; ++round) {
+    const [way, leave] = Object.entries(ways)[Math.floor(round / 3)];
+    const x = 330 + round * 30;
+    const cdp = await page.createCDPSession();
+    // Two drags of P in one turn of the page: the second's record waits for the first's.
+    await replay(page, `down 1 0 ${at} 250\nmove 1 0 ${x - 10} 250\nup 1 0 ${x - 10} 250\n` +
+                       `down 1 0 ${x - 10} 250\nmove 1 0 ${x} 250\nup 1 0 ${x} 250`);
+    await leave(cdp);
+    assert.equal(await opened(page), 'restored', `${way}, round ${round}`);
+    const p = await placeOfP(page);
+    assert.ok(Math.abs(p - x) <= 1, `${way}, round ${round}: P at ${p}, where the last drag left it`);
+    at = x;
+  }
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a killed browser, started again on its profile, opens the work as it was', async () => {
   const profile = makeProfile();
   let first = await openBrowser({profile});
@@ -133,7 +177,9 @@ test('after 終了 a reload shows the initial screen', async () => {
   assert.deepEqual(page.errors, []);
 });
 
-test('a record that opens nothing is set aside, never deleted', async () => {
+// A damaged record opens the initial screen; so does a value that is no record at all (bytes
+// are what the page writes). Either is kept under a key of its own, as it was found.
+test('a record that opens nothing, or a value that is none, is set aside, never deleted', async () => {
   const page = await openWorksheet(env);
   await click(page, 'Command4');
   await kept(page);
@@ -144,20 +190,34 @@ test('a record that opens nothing is set aside, never deleted', async () => {
       r.onsuccess = () => done(r.result);
     });
     const t = db.transaction('work', 'readwrite').objectStore('work');
-    const r = action === 'put' ? t.put(new Uint8Array(args[0]), args[1]) : t.getAllKeys();
+    const value = (v) => (Array.isArray(v) ? new Uint8Array(v) : v);
+    const r = action === 'put' ? t.put(value(args[0]), args[1]) : action === 'get' ? t.get(args[0]) : t.getAllKeys();
     const result = await new Promise((done) => {
       r.onsuccess = () => done(r.result);
     });
     db.close();
-    return result;
+    return result instanceof Uint8Array ? {bytes: Array.from(result)} : result;
   }, action, args);
-  await store('put', [1, 2, 3, 4, 5], `slot-${slot}`);
-  await reload(page);
-  assert.equal(await opened(page), 'refused');
-  assert.equal(field(await state(page), 'state.stage'), '0', 'the initial screen');
-  await kept(page);
-  const keys = await store('keys');
-  assert.ok(keys.some((k) => k.startsWith(`refused-slot-${slot}-`)), `set aside: ${keys}`);
+  const found = [
+    [[1, 2, 3, 4, 5], 'refused'],
+    ['作業', 'fresh'],
+    [42, 'fresh'],
+    [{stage: 3, ink: [1, 2]}, 'fresh'],
+  ];
+  for (const [value, how] of found) {
+    const before = new Set(await store('keys'));
+    await store('put', value, `slot-${slot}`);
+    await reload(page);
+    assert.equal(await opened(page), how, JSON.stringify(value));
+    assert.equal(field(await state(page), 'state.stage'), '0', 'the initial screen');
+    await click(page, 'Command4');
+    await kept(page);
+    const aside = (await store('keys')).filter((k) => !before.has(k) && k.startsWith(`refused-slot-${slot}-`));
+    assert.equal(aside.length, 1, `set aside: ${JSON.stringify(value)}`);
+    const kept_ = await store('get', aside[0]);
+    assert.deepEqual(kept_, Array.isArray(value) ? {bytes: value} : value, 'as it was found');
+    assert.ok((await store('get', `slot-${slot}`)).bytes, 'the slot holds the new record');
+  }
   assert.deepEqual(page.errors, []);
 });
 

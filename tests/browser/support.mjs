@@ -106,8 +106,9 @@ export async function openBrowser({engine = ENGINE, profile: given, port = 0, pr
 // tab is in a browser context of its own, where nothing is kept from other tabs, unless it is
 // given one (the browser's own: env.browser.defaultBrowserContext()). The WebKitGTK window has
 // one context, a fresh one for each suite. `workerless` (Chromium, Firefox) takes from the
-// engine what lets a worker draw on the page's canvas, as older engines lack it.
-export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false, context, workerless = false} = {}) {
+// engine what lets a worker draw on the page's canvas, as older engines lack it. `beforeLoad`
+// (a function and its arguments) runs in the page before the page's own scripts.
+export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.height, scale = 1, touch = false, context, workerless = false, beforeLoad} = {}) {
   const tabs = context ?? (env.browser.createBrowserContext ? await env.browser.createBrowserContext() : env.browser);
   const page = await tabs.newPage();
   if (workerless) {
@@ -115,6 +116,7 @@ export async function openWorksheet(env, {width = DESIGN.width, height = DESIGN.
       delete HTMLCanvasElement.prototype.transferControlToOffscreen;
     });
   }
+  if (beforeLoad) await page.evaluateOnNewDocument(...beforeLoad);
   await page.setViewport({width, height, deviceScaleFactor: scale, ...(touch ? {hasTouch: true} : {})});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
@@ -287,6 +289,11 @@ export async function pictureColours(page, path, points) {
 // The colours that the page shows at points, in CSS pixels, from one picture of it.
 export async function shownColours(page, points) {
   await painted(page);
+  return coloursShownNow(page, points);
+}
+
+// The same at once, without waiting for the surface's painter.
+export async function coloursShownNow(page, points) {
   const scale = await page.evaluate(() => devicePixelRatio);
   const shot = await page.screenshot({encoding: 'base64'});
   return coloursOf(page, shot, points.map(([x, y]) => [x * scale, y * scale]));

@@ -155,6 +155,12 @@ class WebKitPage {
     this.loaded = true;
   }
 
+  // As puppeteer's: `fn` runs before the page's own scripts in every page loaded after this.
+  async evaluateOnNewDocument(fn, ...args) {
+    await this.ready;
+    await this.send({op: 'startScript', source: `(${fn})(...${JSON.stringify(args)});`});
+  }
+
   async evaluate(fn, ...args) {
     const body = `const a = JSON.parse(args); const v = await (${fn})(...a); return JSON.stringify(v ?? null);`;
     return JSON.parse(await this.send({op: 'eval', body, args}));

@@ -16,6 +16,8 @@ standard input, and each is answered by one JSON line on the standard output, wi
   {"op": "printTo", "file": F, "landscape": L}        the page's next window.print() writes
                                                       F as PDF, answered when it is written
   {"op": "menuPrint", "file": F, "landscape": L}      the browser's own print, to F
+  {"op": "startScript", "source": S}                  S runs before the page's own scripts
+                                                      in every page loaded from then on
 The page setup of a print is A4, portrait unless L is true.
 Errors thrown by the page's scripts are sent as {"pageError": text} lines.
 """
@@ -69,7 +71,9 @@ class Window:
         self.print_landscape = False
 
     def on_page_error(self, _manager, result):
-        answer({"pageError": result.to_string()})
+        # WebKit2 4.1 hands a JavascriptResult; later versions the value itself.
+        value = result.get_js_value() if hasattr(result, "get_js_value") else result
+        answer({"pageError": value.to_string()})
 
     def size(self, width, height):
         self.view.set_size_request(width, height)
@@ -169,6 +173,11 @@ class Window:
             self.print_landscape = message.get("landscape", False)
         elif op == "menuPrint":
             self.print_to(message["file"], message.get("landscape", False), lambda error: answer({"id": ident, "error": error}))
+        elif op == "startScript":
+            self.view.get_user_content_manager().add_script(WebKit2.UserScript(
+                message["source"], WebKit2.UserContentInjectedFrames.TOP_FRAME,
+                WebKit2.UserScriptInjectionTime.START, None, None))
+            answer({"id": ident})
         else:
             answer({"id": ident, "error": f"unknown command {op}"})
 

@@ -11,6 +11,14 @@
 // the newest of those that come after it is written next. Beside the record the page may keep a
 // picture of its ink, which opens a worksheet full of ink quicker than drawing every segment;
 // it serves only the record it was made with.
+//
+// Each write is committed as soon as it is asked for, rather than when the browser finds the
+// transaction idle: Chromium finds it idle only once the page has had the answer to the write,
+// and a tab frozen, reloaded or closed before that lost the record. A record is written
+// with 'strict' durability (flushed to the disk before it counts as written, so that it also
+// outlives a power cut: the pupil's work), a picture with 'relaxed' (made again when lost).
+// A tab that is hidden, frozen or leaves writes the newest record at once, not after the one
+// on its way.
 
 const DATABASE = 'worksheet';
 const STORE = 'work';
@@ -97,6 +105,14 @@ export class Keeping {
     this.pending = null;    // the newest record not yet written
     this.queue = Promise.resolve();
     this.picture = null;  // {record, scale, width, height, pixels}
+    const leaving = () => {
+      if (document.visibilityState === 'hidden') this.writePending();
+    };
+    addEventListener('pagehide', () => this.writePending());
+    // A tab in the background that the browser freezes runs nothing more until it is woken,
+    // and may be thrown away while frozen.
+    document.addEventListener('freeze', () => this.writePending());
+    document.addEventListener('visibilitychange', leaving);
   }
 
   // Opens the store and reads the record this tab goes on with; null when there is none or the
@@ -135,29 +151,45 @@ export class Keeping {
           picture.pixels.length === picture.width * picture.height * 4) {
         this.picture = picture;
       }
-      return record instanceof Uint8Array ? record : record instanceof ArrayBuffer ? new Uint8Array(record) : null;
+      if (record instanceof Uint8Array) return record;
+      if (record instanceof ArrayBuffer) return new Uint8Array(record);
+      // Something that is no record at all (text, a number, an object: another page at this
+      // address, or a browser's fault) is set aside as a refused record is, not written over.
+      if (record !== undefined) this.setAside(record);
+      return null;
     } catch {
       this.database = null;
       return null;
     }
   }
 
-  // The record that opened nothing: put aside under a key of its own, never deleted.
-  setAside(bytes) {
+  // The record that opened nothing, or a value found in its place that is none: put aside
+  // under a key of its own, never deleted.
+  setAside(value) {
     const key = `refused-${slotKey(this.slot)}-${Date.now()}`;
-    this.enqueue(() => (store) => store.put(bytes, key));
+    this.enqueue(() => (store) => store.put(value, key));
   }
 
   keep(bytes) {
     const scheduled = this.pending !== null;
     this.pending = bytes;
     if (scheduled) return;
-    this.enqueue(() => {
-      const record = this.pending;
-      this.pending = null;
-      // Forgotten since: nothing to write.
-      return record === null ? null : (store) => store.put(record, slotKey(this.slot));
-    });
+    this.enqueue(() => this.takePending());
+  }
+
+  // The change that writes the newest record, or null when there is none (written already, or
+  // forgotten since).
+  takePending() {
+    const record = this.pending;
+    this.pending = null;
+    return record === null ? null : (store) => store.put(record, slotKey(this.slot));
+  }
+
+  // The newest record written now, beside what is on its way: the store commits transactions
+  // in the order they began, so it still comes after the older one.
+  writePending() {
+    const done = this.run(() => this.takePending());
+    this.queue = this.queue.then(() => done);
   }
 
   // The picture kept with this record at this scale, or null.
@@ -171,7 +203,8 @@ export class Keeping {
   // A picture ({width, height, pixels}) of the ink of this record at this scale.
   keepPicture(record, scale, picture) {
     const name = recordName(record);
-    this.enqueue(() => (store) => store.put({record: name, scale, ...picture}, pictureKey(this.slot)));
+    this.enqueue(() => (store) => store.put({record: name, scale, ...picture}, pictureKey(this.slot)),
+                 'relaxed');
   }
 
   // "終了": this tab's work ends for good.
@@ -189,22 +222,24 @@ export class Keeping {
   }
 
   // Operations run one after another; each, when its turn comes, says what to do to the store.
-  enqueue(operation) {
-    this.queue = this.queue.then(() => this.run(operation));
+  enqueue(operation, durability = 'strict') {
+    this.queue = this.queue.then(() => this.run(operation, durability));
   }
 
-  async run(operation) {
+  async run(operation, durability = 'strict') {
     const change = operation();
     if (!change) return;
     try {
       if (!this.database) throw new Error('the browser keeps nothing here');
-      const transaction = this.database.transaction(STORE, 'readwrite');
+      const transaction = this.database.transaction(STORE, 'readwrite', {durability});
       const done = new Promise((resolve, reject) => {
         transaction.oncomplete = resolve;
         transaction.onerror = () => reject(transaction.error);
         transaction.onabort = () => reject(transaction.error ?? new Error('aborted'));
       });
       change(transaction.objectStore(STORE));
+      // Committed now: nothing more comes in this transaction.
+      transaction.commit?.();
       await done;
     } catch {
       this.onFailed();

@@ -262,7 +262,7 @@ const form = document.getElementById('Form1');
 controls = new Controls(form, layout, {command: commandClick, option: optionClick, check: checkClick});
 returnClicksFocusedControl(form);
 const gamen = document.getElementById('gamen');
-surface = new Surface(gamen, layout.surface);
+surface = new Surface(gamen, layout.surface, {repaint: paintSoon});
 takeTapsBesideControls(form, gamen);
 prepareForPrint(gamen, () => surface.sceneSize);
 const byId = (id) => document.getElementById(id);

@@ -10,6 +10,12 @@
 // hands over to the worker once it is ready and has drawn the surface on canvases of its own,
 // beneath the page's, which then go. Where no worker can draw (an older engine, a page opened
 // from a folder, where no worker may start) the painter stays on the page's thread.
+//
+// A worker that faults (an error, a message it cannot read, an exception in its drawing), that
+// stays silent when an answer is due, or whose canvas gives it no context to draw with, gives
+// the surface back to a painter on the page's thread, on canvases of the page's own in the
+// place of the worker's (a canvas handed to a worker never comes back), which draws what the
+// core holds. While the worker is still taking over, the page's painter simply stays.
 import {SurfacePainter, canvasSize, inkScaleOf, INK_NOTHING} from './surface_painter.js';
 import {SceneView} from './scene_view.js';
 
@@ -22,8 +28,17 @@ const kWorkerScript = 'surface_worker.js';
 const kLabelFont = 'fonts/mincho.woff2';
 // The labels' face as the page's font set knows it (style.css).
 const kLabelFace = 'bold 29px "Worksheet Mincho"';
-// A worker that has not said within this long that it can draw is not waited for.
+// A worker that has not said within this long that it can draw is not waited for, nor one
+// taking over that has not drawn within it (a worker's first drawing comes late).
 const kWorkerAnswerMs = 3000;
+// How long after a message the worker that paints the surface must have answered, beyond the
+// frame it draws it at: a moment, and time for the segments of ink it was given (100,000 take
+// it 260 to 400 ms here; ten times that is allowed).
+const kAnswerMs = 200;
+const kSegmentMs = 0.04;
+// A check that comes this much later than asked found the page's thread held: the answer may
+// be waiting behind it, so the worker gets its time again.
+const kLateMs = 50;
 
 // Calls `f` once the page's next frame is on the screen, or at once where the page is out of
 // sight and has no frames (a tab behind another).
@@ -59,6 +74,15 @@ export function startSurfaceWorker() {
     worker.onerror = () => give(false);
     worker.onmessage = ({data}) => give(data?.ready === true);
   });
+}
+
+// A scene canvas and the keyboard marks' canvas above it, not yet on the page.
+function newCanvases() {
+  const scene = document.createElement('canvas');
+  const keys = document.createElement('canvas');
+  keys.setAttribute('aria-hidden', 'true');
+  keys.hidden = true;
+  return [scene, keys];
 }
 
 // The painter on the page's own thread. Its labels wait for their face, which no text of the
@@ -126,45 +150,122 @@ class PainterHere {
     }
   }
   painted({fonts = true} = {}) {
-    return (fonts ? this.labelFaceCame : Promise.resolve()).then(() => new Promise(afterFrame));
+    return (fonts ? this.labelFaceCame : Promise.resolve()).then(
+      () => new Promise((resolve) => afterFrame(() => resolve(true))));
   }
 }
 
 // The painter in its worker: each call a message, the numbers copied out of the module's memory.
+// Every message sent when no answer is awaited asks for one (`ask`), due within kAnswerMs and
+// the time of the ink sent since; an answer that does not come loses the worker (onLost), as a
+// fault of it or "cannot draw" does.
 class PainterInWorker {
   // Sent messages wait in `held` until release(): the painter being taken over from hands over
   // its ink first.
-  constructor(worker, canvas, keys, design) {
+  constructor(worker, canvas, keys, design, onLost) {
     this.worker = worker;
+    this.canvases = [canvas, keys];
+    this.onLost = onLost;
+    this.lost = false;
     this.held = null;
     this.seq = 0;
     this.painted_ = 0;
     this.fonts = false;
     this.waiting = [];
     this.pictures = new Map();
+    // The answer awaited: to the message numbered `asked` (0 for none), due at `due`.
+    this.asked = 0;
+    this.due = 0;
+    this.timer = 0;
+    // Until it has drawn for the first time, the worker has longer.
+    this.answerMs = kWorkerAnswerMs;
     worker.onmessage = ({data}) => this.answer(data);
+    // Reported once, as the page's own.
+    worker.onerror = (e) => {
+      e.preventDefault();
+      this.fault(e.message ?? 'an error');
+    };
+    worker.onmessageerror = () => this.fault('a message from it could not be read');
+    // A page out of sight has no frames, and so the worker no reason to answer.
+    this.onVisibility = () => {
+      clearTimeout(this.timer);
+      this.timer = 0;
+      if (!document.hidden && this.asked) {
+        this.due = performance.now() + this.answerMs;
+        this.watch();
+      }
+    };
+    document.addEventListener('visibilitychange', this.onVisibility);
     const [scene, marks] = [canvas, keys].map((c) => c.transferControlToOffscreen());
     this.send({op: 'open', canvas: scene, keys: marks, design, font: kLabelFont}, [scene, marks]);
   }
-  send(message, transfer = []) {
+  send(message, transfer = [], segments = 0) {
     const numbered = {...message, seq: ++this.seq};
-    if (this.held) this.held.push([numbered, transfer]);
-    else this.worker.postMessage(numbered, transfer);
+    if (this.held) this.held.push([numbered, transfer, segments]);
+    else this.post(numbered, transfer, segments);
+  }
+  post(message, transfer, segments) {
+    if (this.lost) return;
+    // Due from the message that asked: the pupil's moves that follow it put off nothing.
+    const ask = this.asked === 0;
+    if (ask) {
+      this.asked = message.seq;
+      this.due = performance.now() + this.answerMs;
+    }
+    this.due += segments * kSegmentMs;
+    this.worker.postMessage(ask ? {...message, ask} : message, transfer);
+    this.watch();
+  }
+  watch() {
+    if (this.timer || !this.asked || document.hidden) return;
+    const at = this.due;
+    this.timer = setTimeout(() => {
+      this.timer = 0;
+      if (!this.asked) return;
+      const now = performance.now();
+      if (now - at > kLateMs) this.due = Math.max(this.due, now + this.answerMs);
+      if (now < this.due) this.watch();
+      else this.loseWorker();
+    }, Math.max(0, at - performance.now()));
   }
   hold() {
     this.held = [];
   }
   // Sends `first` (before everything held), then what was held.
   release(first, transfer = []) {
-    this.worker.postMessage({...first, seq: 0}, transfer);
-    for (const [message, t] of this.held) this.worker.postMessage(message, t);
+    this.post({...first, seq: 0}, transfer, 0);
+    for (const [message, t, segments] of this.held) this.post(message, t, segments);
     this.held = null;
   }
+  // A fault of the worker is the page's, to be seen there; the surface goes back to the page.
+  fault(text) {
+    if (this.lost) return;
+    setTimeout(() => {
+      throw new Error(`the surface's worker: ${text}`);
+    });
+    this.loseWorker();
+  }
+  loseWorker() {
+    if (this.lost) return;
+    this.lost = true;
+    clearTimeout(this.timer);
+    document.removeEventListener('visibilitychange', this.onVisibility);
+    this.worker.terminate();
+    for (const done of this.pictures.values()) done(null);
+    this.pictures.clear();
+    this.onLost(this);
+    // Whoever waits for a frame of it waits for the painter that took its place.
+    for (const w of this.waiting) w();
+    this.waiting = [];
+  }
   answer(data) {
+    if (this.lost) return;
     if (data.fault !== undefined) {
-      setTimeout(() => {
-        throw new Error(`the surface's worker: ${data.fault}`);
-      });
+      this.fault(data.fault);
+      return;
+    }
+    if (data.cannotDraw) {
+      this.loseWorker();
       return;
     }
     if (data.picture !== undefined) {
@@ -176,6 +277,13 @@ class PainterInWorker {
     if (data.painted === undefined) return;
     this.painted_ = data.painted;
     this.fonts = data.fonts;
+    if (this.asked && data.painted >= this.asked) {
+      this.asked = 0;
+      this.due = 0;
+      this.answerMs = kAnswerMs;
+      clearTimeout(this.timer);
+      this.timer = 0;
+    }
     this.waiting = this.waiting.filter((w) => !w());
   }
   setPixelScale(scale) {
@@ -187,7 +295,7 @@ class PainterInWorker {
   drawInk(ink) {
     if (ink.draw === INK_NOTHING) return;
     const copy = ink.segments.slice();
-    this.send({...ink, op: 'ink', segments: copy}, [copy.buffer]);
+    this.send({...ink, op: 'ink', segments: copy}, [copy.buffer], copy.length / 6);
   }
   // The picture is the worker's from now on.
   showPicture(picture) {
@@ -211,15 +319,21 @@ class PainterInWorker {
     }
     this.send(message, [message.numbers.buffer]);
   }
-  // Resolves when the worker has drawn everything sent so far (with the labels' font, unless
-  // `fonts` is false), and a frame of the page has gone by since.
+  // Resolves to true when the worker has drawn everything sent so far (with the labels' font,
+  // unless `fonts` is false), and a frame of the page has gone by since; to false when the
+  // worker is lost first.
   painted({fonts = true} = {}) {
+    if (this.lost) return Promise.resolve(false);
     this.send({op: 'flush'});
     const until = this.seq;
     return new Promise((resolve) => {
       const check = () => {
+        if (this.lost) {
+          resolve(false);
+          return true;
+        }
         if (this.painted_ < until || (fonts && !this.fonts)) return false;
-        afterFrame(resolve);
+        afterFrame(() => resolve(true));
         return true;
       };
       if (!check()) this.waiting.push(check);
@@ -228,9 +342,12 @@ class PainterInWorker {
 }
 
 export class Surface {
-  constructor(element, design) {
+  // `repaint()` asks the page to show the core's ink and scene at its next frame (when nothing
+  // waits for a box): a painter on the page's thread that takes the surface back has white ink.
+  constructor(element, design, {repaint = () => {}} = {}) {
     this.element = element;
     this.design = design;
+    this.repaint = repaint;
     this.width = design.width;
     this.height = design.height;
     this.painter = new PainterHere(element.querySelector('#scene'), element.querySelector('#keys'), design);
@@ -242,6 +359,9 @@ export class Surface {
     this.pixelScale = 0;
     this.inkScale = 0;
     this.shown = null;
+    this.marks = null;
+    // The ink canvases are white again, for the core's ink to be drawn on them anew.
+    this.inkAnew = false;
     this.nameAt = '';
   }
 
@@ -253,35 +373,62 @@ export class Surface {
   // Hands the painting over to the painter's worker (startSurfaceWorker): on canvases of its
   // own beneath the page's, from pictures of the ink as it is now, and from there on with
   // everything the page's painter gets. Resolves when the worker's canvases alone are shown.
-  handOver(worker) {
+  async handOver(worker) {
     const old = {scene: this.element.querySelector('#scene'), keys: this.element.querySelector('#keys')};
-    const scene = document.createElement('canvas');
-    const keys = document.createElement('canvas');
-    keys.setAttribute('aria-hidden', 'true');
-    keys.hidden = true;
+    const [scene, keys] = newCanvases();
     old.scene.before(scene);
     old.keys.after(keys);
-    const next = new PainterInWorker(worker, scene, keys, this.design);
+    const next = new PainterInWorker(worker, scene, keys, this.design, (lost) => this.lose(lost));
     if (this.pixelScale) next.setPixelScale(this.pixelScale);
     // The pictures are of the ink as it is in this task; whatever comes after them waits.
     const bitmaps = this.painter.inkBitmaps();
     next.hold();
-    next.drawMarks(this.painter.marks);
+    next.drawMarks(this.marks);
     if (this.shown) next.paint(this.shown, true, true);
     this.next = next;
-    return bitmaps.then((b) => {
-      next.release({op: 'bitmaps', bitmaps: b}, b ? [b.ink, b.background] : []);
-      return next.painted();
-    }).then(() => {
-      keys.hidden = old.keys.hidden;
-      old.scene.remove();
-      old.keys.remove();
-      scene.id = 'scene';
-      keys.id = 'keys';
-      this.painter = next;
+    const b = await bitmaps;
+    if (next.lost) {
+      b?.ink.close();
+      b?.background.close();
+      return;
+    }
+    next.release({op: 'bitmaps', bitmaps: b}, b ? [b.ink, b.background] : []);
+    if (!(await next.painted())) return;
+    keys.hidden = old.keys.hidden;
+    old.scene.remove();
+    old.keys.remove();
+    scene.id = 'scene';
+    keys.id = 'keys';
+    this.painter = next;
+    this.next = null;
+    this.inWorker = true;
+  }
+
+  // The worker's painter is lost. While it takes over, its canvases go and the page's painter
+  // goes on; once it has, a painter on the page's thread takes the surface back on canvases of
+  // its own in the place of the worker's: the objects drawn at once, the core's ink as soon as
+  // the page may ask the core for it.
+  lose(lost) {
+    if (this.next === lost) {
+      for (const c of lost.canvases) c.remove();
       this.next = null;
-      this.inWorker = true;
-    });
+      return;
+    }
+    if (this.painter !== lost) return;
+    const [scene, keys] = newCanvases();
+    const [oldScene, oldKeys] = lost.canvases;
+    keys.hidden = oldKeys.hidden;
+    oldScene.replaceWith(scene);
+    oldKeys.replaceWith(keys);
+    scene.id = 'scene';
+    keys.id = 'keys';
+    this.painter = new PainterHere(scene, keys, this.design);
+    this.inWorker = false;
+    if (this.pixelScale) this.painter.setPixelScale(this.pixelScale);
+    this.painter.drawMarks(this.marks);
+    this.inkAnew = true;
+    if (this.shown) this.painter.paint(this.shown, true, true);
+    this.repaint();
   }
 
   // The canvas of the keyboard's marks now on the page.
@@ -324,7 +471,9 @@ export class Surface {
   // Brings the canvases up to the core's ink; `anew` when they are white again.
   showInk(anew = false) {
     if (!this.inkSource) return;
-    const ink = this.inkSource(anew ? INK_CANVASES_WHITE : INK_CANVASES_AS_DRAWN);
+    const white = anew || this.inkAnew;
+    this.inkAnew = false;
+    const ink = this.inkSource(white ? INK_CANVASES_WHITE : INK_CANVASES_AS_DRAWN);
     for (const p of this.painters()) p.drawInk(ink);
   }
 
@@ -360,13 +509,14 @@ export class Surface {
 
   // The keyboard's marks ({cursor, ring}) on their canvas, or none (null).
   showMarks(marks) {
+    this.marks = marks;
     for (const p of this.painters()) p.drawMarks(marks);
   }
 
   // Resolves when what was handed to the painter shown so far is on the screen (with the
-  // labels' font, unless `fonts` is false).
-  painted(options) {
-    return this.painter.painted(options);
+  // labels' font, unless `fonts` is false), by the painter that took over where one was lost.
+  async painted(options) {
+    while (!(await this.painter.painted(options)));
   }
 
   showName(caption, shown) {

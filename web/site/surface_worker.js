@@ -17,6 +17,10 @@
 //                                       (no pixels when it failed)
 //   {op: 'flush'}                       answered with {painted: seq, fonts} when drawn (the last
 //                                       message drawn, and whether the labels' font has come)
+// A message with `ask` is answered as a flush is, at the next frame: the page hears from it
+// while it draws, and takes the surface back when it does not (surface.js). "painted" means
+// drawn: after a fault, or when the canvas handed over gives no context to draw with, the
+// answer is {fault} or {cannotDraw: true} instead, and the page paints on its own thread.
 // It says {ready: true} when it can draw at all.
 import {SceneView} from './scene_view.js';
 import {SurfacePainter} from './surface_painter.js';
@@ -37,11 +41,14 @@ let answerWanted = false;
 
 const nextFrame = self.requestAnimationFrame?.bind(self) ?? ((f) => setTimeout(f, 0));
 
-// A fault here is the page's: it goes there to be seen, and the worker goes on answering.
+// A fault here is the page's: it goes there to be seen, and nothing drawn after it counts as
+// painted (the page takes the surface back).
+let faulted = false;
 function guarded(f) {
   try {
     f();
   } catch (e) {
+    faulted = true;
     self.postMessage({fault: String(e?.stack ?? e)});
   }
 }
@@ -58,7 +65,14 @@ function paintNow() {
       guarded(() => painter.whitenInk());
     });
   }
-  if (!answerWanted) return;
+  // Nothing is drawn before the page has said at what resolution (its next message).
+  if (!answerWanted || faulted || !painter?.pixelScale) return;
+  // A scene canvas without a context shows nothing, however much is drawn.
+  if (!painter.sceneContext) {
+    self.postMessage({cannotDraw: true});
+    answerWanted = false;
+    return;
+  }
   self.postMessage({painted: seq, fonts: fontsReady});
   answerWanted = !fontsReady;
 }
@@ -131,9 +145,15 @@ const operations = {
 self.onmessage = ({data}) => {
   seq = data.seq;
   guarded(() => operations[data.op](data));
+  if (data.ask) answerWanted = true;
   // A page that waits is answered at once: a page out of sight has no frames.
   if (data.op === 'flush') paintNow();
   else paintSoon();
+};
+// A message that could not be read leaves the surface behind what the page sent.
+self.onmessageerror = () => {
+  faulted = true;
+  self.postMessage({fault: 'a message to the surface\'s worker could not be read'});
 };
 
 self.postMessage({ready: canDraw});
