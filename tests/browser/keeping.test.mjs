@@ -1,6 +1,7 @@
 // The pupil's work outlives a reloaded tab and a browser that is killed: the page keeps it in
 // the browser's IndexedDB after every action and opens it again. "終了" ends it for good; a
-// browser that keeps nothing says so once; two tabs keep their work apart.
+// browser that keeps nothing says so once; two tabs keep their work apart; a record of a newer
+// version is left where it is for that version.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {rmSync} from 'node:fs';
@@ -47,6 +48,23 @@ async function reload(page) {
   await page.reload({waitUntil: 'load'});
   await waitUntilReady(page);
 }
+
+// The page's store as the page finds it: put a value (an array stands for bytes) under a key,
+// get one (bytes come back as {bytes}), or every key.
+const store = (page, action, ...args) => page.evaluate(async (action, args) => {
+  const db = await new Promise((done) => {
+    const r = indexedDB.open('worksheet');
+    r.onsuccess = () => done(r.result);
+  });
+  const t = db.transaction('work', 'readwrite').objectStore('work');
+  const value = (v) => (Array.isArray(v) ? new Uint8Array(v) : v);
+  const r = action === 'put' ? t.put(value(args[0]), args[1]) : action === 'get' ? t.get(args[0]) : t.getAllKeys();
+  const result = await new Promise((done) => {
+    r.onsuccess = () => done(r.result);
+  });
+  db.close();
+  return result instanceof Uint8Array ? {bytes: Array.from(result)} : result;
+}, action, args);
 
 test('a reloaded tab opens the work as it was, and the pupil goes on from there', async () => {
   const page = await openWorksheet(env);
@@ -184,20 +202,6 @@ test('a record that opens nothing, or a value that is none, is set aside, never 
   await click(page, 'Command4');
   await kept(page);
   const slot = await page.evaluate(() => window.worksheetPage.slot());
-  const store = (action, ...args) => page.evaluate(async (action, args) => {
-    const db = await new Promise((done) => {
-      const r = indexedDB.open('worksheet');
-      r.onsuccess = () => done(r.result);
-    });
-    const t = db.transaction('work', 'readwrite').objectStore('work');
-    const value = (v) => (Array.isArray(v) ? new Uint8Array(v) : v);
-    const r = action === 'put' ? t.put(value(args[0]), args[1]) : action === 'get' ? t.get(args[0]) : t.getAllKeys();
-    const result = await new Promise((done) => {
-      r.onsuccess = () => done(r.result);
-    });
-    db.close();
-    return result instanceof Uint8Array ? {bytes: Array.from(result)} : result;
-  }, action, args);
   const found = [
     [[1, 2, 3, 4, 5], 'refused'],
     ['作業', 'fresh'],
@@ -205,20 +209,107 @@ test('a record that opens nothing, or a value that is none, is set aside, never 
     [{stage: 3, ink: [1, 2]}, 'fresh'],
   ];
   for (const [value, how] of found) {
-    const before = new Set(await store('keys'));
-    await store('put', value, `slot-${slot}`);
+    const before = new Set(await store(page, 'keys'));
+    await store(page, 'put', value, `slot-${slot}`);
     await reload(page);
     assert.equal(await opened(page), how, JSON.stringify(value));
     assert.equal(field(await state(page), 'state.stage'), '0', 'the initial screen');
     await click(page, 'Command4');
     await kept(page);
-    const aside = (await store('keys')).filter((k) => !before.has(k) && k.startsWith(`refused-slot-${slot}-`));
+    const aside = (await store(page, 'keys')).filter((k) => !before.has(k) && k.startsWith(`refused-slot-${slot}-`));
     assert.equal(aside.length, 1, `set aside: ${JSON.stringify(value)}`);
-    const kept_ = await store('get', aside[0]);
+    const kept_ = await store(page, 'get', aside[0]);
     assert.deepEqual(kept_, Array.isArray(value) ? {bytes: value} : value, 'as it was found');
-    assert.ok((await store('get', `slot-${slot}`)).bytes, 'the slot holds the new record');
+    assert.ok((await store(page, 'get', `slot-${slot}`)).bytes, 'the slot holds the new record');
   }
   assert.deepEqual(page.errors, []);
+});
+
+// A record of a newer version of the worksheet (its version, after the mark "IAWK", is beyond
+// this one's) cannot be opened here but is no damage: it stays in its slot as it is, for that
+// version, and the tab keeps its work in the next free slot.
+const NEWER_TEXT = '前の作業は、新しい版のワークシートで保存されていたので、ここでは開けません。' +
+  '消さずに残してあるので、新しい版のワークシートで開くと続きができます。';
+const slotOf = (page) => page.evaluate(() => window.worksheetPage.slot());
+async function newerRecord(page) {
+  await click(page, 'Command4');
+  await kept(page);
+  const {bytes} = await store(page, 'get', `slot-${await slotOf(page)}`);
+  assert.deepEqual(bytes.slice(0, 4), [...Buffer.from('IAWK')]);
+  bytes[4] += 1;  // the version, a little-endian u16
+  return bytes;
+}
+async function toldOnce(page, text) {
+  await page.waitForSelector('#messageBox[open]');
+  assert.equal(await page.$eval('#messageBoxTitle', (t) => t.textContent), '作業の保存');
+  assert.equal(await page.$eval('#messageBox .text', (t) => t.textContent), text);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+}
+const noBox = async (page) => {
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await page.$('dialog[open]'), null, 'told once only');
+};
+
+test('a record of a newer version stays in its slot; the work is kept in another one', async () => {
+  const context = await env.browser.createBrowserContext();
+  const page = await openWorksheet(env, {context});
+  const newer = await newerRecord(page);
+  // Two of them, in this tab's slot and the next: the tab passes over both.
+  const [first, second] = [await slotOf(page), await slotOf(page) + 1];
+  await store(page, 'put', newer, `slot-${first}`);
+  await store(page, 'put', newer, `slot-${second}`);
+  const untouched = async () => {
+    for (const s of [first, second]) assert.deepEqual(await store(page, 'get', `slot-${s}`), {bytes: newer});
+    assert.deepEqual((await store(page, 'keys')).filter((k) => k.startsWith('refused-')), [], 'nothing set aside');
+  };
+  await reload(page);
+  await toldOnce(page, NEWER_TEXT);
+  assert.equal(await opened(page), 'fresh');
+  assert.equal(field(await state(page), 'state.stage'), '0', 'the initial screen');
+  const slot = await slotOf(page);
+  assert.ok(![first, second].includes(slot), `kept in slot ${slot}, another one`);
+  // The slots passed over are free for the newer version in another tab.
+  const held = await page.evaluate(async () => (await navigator.locks.query()).held.map((l) => l.name));
+  assert.deepEqual(held, [`worksheet-slot-${slot}`]);
+  await click(page, 'Command4');
+  await clickSurface(page, 500, 250);
+  await kept(page);
+  await noBox(page);
+  const dump = await work(page);
+  await untouched();
+
+  await reload(page);
+  assert.equal(await opened(page), 'restored');
+  assert.equal(await slotOf(page), slot);
+  assert.equal(await work(page), dump, 'the work done beside the newer records');
+  await noBox(page);
+  await untouched();
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+// A browser without Web Locks has one slot: with a newer record there it keeps nothing, and
+// says so at the first keep.
+test('with one slot only, a newer record is never written over: the page keeps nothing', async () => {
+  const context = await env.browser.createBrowserContext();
+  const page = await openWorksheet(env, {context, beforeLoad: [() => {
+    Object.defineProperty(Navigator.prototype, 'locks', {get: () => undefined});
+  }]});
+  const newer = await newerRecord(page);
+  await store(page, 'put', newer, 'slot-0');
+  await reload(page);
+  await toldOnce(page, NEWER_TEXT);
+  await click(page, 'Command4');
+  await toldOnce(page, '作業を保存できませんでした。このまま続けられますが、ワークシートが急に終わったときは、' +
+    'それまでの作業は残りません。');
+  assert.equal(field(await state(page), 'state.stage'), '1', 'the worksheet works');
+  await clickSurface(page, 500, 250);
+  await kept(page);
+  await noBox(page);
+  assert.deepEqual(await store(page, 'get', 'slot-0'), {bytes: newer});
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });
 
 test('two tabs keep their work apart', async () => {

@@ -17,6 +17,7 @@
 #include "json_writer.h"
 #include "layout/form1_layout.h"
 #include "scene_table.h"
+#include "session/kept_work.h"
 #include "session/session.h"
 #include "web_platform.h"
 #include "worksheet/scene.h"
@@ -100,11 +101,16 @@ extern "C" {
 // Opens the worksheet, as a window opening: from the `size` bytes of kept work at `kept` (which
 // the page allocated with wsAllocate and this frees), or through the load event when `kept` is
 // null (nothing kept) or the record is refused. Gives how it opened: 0 fresh, 1 restored, 2 the
-// record refused.
+// record refused, 3 fresh beside a record of a newer version, which the page leaves where it
+// lies for that version.
 EMSCRIPTEN_KEEPALIVE int wsStart(std::uint8_t* kept, int size) {
     const std::vector<std::uint8_t> record(kept, kept + (kept != nullptr && size > 0 ? size : 0));
     std::free(kept);
     page().reset();
+    if (kept != nullptr && ws::keptVersionOf(record) == ws::KeptVersion::newerVersion) {
+        page() = std::make_unique<Page>();
+        return 3;
+    }
     page() = kept != nullptr ? std::make_unique<Page>(record) : std::make_unique<Page>();
     switch (page()->session.opened()) {
         case ws::Session::Opened::fresh:
@@ -338,6 +344,12 @@ EMSCRIPTEN_KEEPALIVE int wsRedo() {
 // The browser's store refused the work: the pupil is told once. It may wait for the box.
 EMSCRIPTEN_KEEPALIVE void wsKeepingFailed() {
     page()->session.keepingFailed();
+}
+
+// The record of a newer version was left and the work is kept in another slot: the core says
+// so in a box (the caller waits for it, as for wsKeepingFailed).
+EMSCRIPTEN_KEEPALIVE void wsKeptWorkOfNewerVersionLeft() {
+    page()->session.keptWorkOfNewerVersionLeft();
 }
 
 // What of the ink the page must draw since it last asked (ink_output.h). `canvases` says what

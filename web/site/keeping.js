@@ -5,7 +5,9 @@
 // long as it is open, so that two tabs never write into one record. A tab takes the slot it had
 // before a reload (remembered in its sessionStorage) when that one is free, else the first free
 // slot; so a second tab opens with the work of a tab that is closed, or with nothing, and never
-// with the work of a tab that is still open. A browser without Web Locks has one slot.
+// with the work of a tab that is still open. A browser without Web Locks has one slot. A record
+// of a newer version of the worksheet is left in its slot for that version: the tab lets the slot
+// go and takes the next free one (passOver).
 //
 // Records are written one at a time and never wait on the page: while one is on its way, only
 // the newest of those that come after it is written next. Beside the record the page may keep a
@@ -71,27 +73,32 @@ function remember(slot) {
   }
 }
 
-// Takes the Web Lock of a slot and holds it until the page goes away; null when it is taken.
+// Takes the Web Lock of a slot and holds it until the page goes away or the function it gives
+// is called; null when it is taken.
 function holdSlot(slot) {
   return new Promise((resolve) => {
     navigator.locks.request(`worksheet-slot-${slot}`, {ifAvailable: true}, (lock) => {
       if (!lock) {
-        resolve(false);
+        resolve(null);
         return undefined;
       }
-      resolve(true);
-      return new Promise(() => {});  // never released while the page lives
-    }).catch(() => resolve(false));
+      return new Promise((letGo) => resolve(letGo));
+    }).catch(() => resolve(null));
   });
 }
 
-async function chooseSlot() {
-  if (!navigator.locks?.request) return 0;
+// The slot this tab takes, none of those it passed over: {slot, letGo}.
+async function chooseSlot(passedOver) {
+  if (!navigator.locks?.request) {
+    if (passedOver.has(0)) throw new Error('the one slot is passed over');
+    return {slot: 0, letGo: () => {}};
+  }
   const first = rememberedSlot();
   const order = first === null ? [] : [first];
   for (let s = 0; s < MOST_SLOTS; ++s) if (s !== first) order.push(s);
-  for (const s of order) {
-    if (await holdSlot(s)) return s;
+  for (const slot of order.filter((s) => !passedOver.has(s))) {
+    const letGo = await holdSlot(slot);
+    if (letGo) return {slot, letGo};
   }
   throw new Error('every slot is held');
 }
@@ -101,6 +108,8 @@ export class Keeping {
   constructor(onFailed) {
     this.onFailed = onFailed;
     this.slot = null;
+    this.letGo = () => {};
+    this.passedOver = new Set();  // slots left to the records of a newer version
     this.database = null;
     this.pending = null;    // the newest record not yet written
     this.queue = Promise.resolve();
@@ -132,35 +141,62 @@ export class Keeping {
 
   async read(givenUp) {
     try {
-      const [slot, database] = await Promise.all([chooseSlot(), openDatabase()]);
+      const [held, database] = await Promise.all([chooseSlot(this.passedOver), openDatabase()]);
       if (givenUp()) {
         database.close();
         return null;
       }
-      this.slot = slot;
-      remember(slot);
-      const store = database.transaction(STORE, 'readonly').objectStore(STORE);
-      const [record, picture] = await Promise.all(
-        [request(store.get(slotKey(slot))), request(store.get(pictureKey(slot)))]);
-      if (givenUp()) {
-        database.close();
-        return null;
-      }
-      this.database = database;
-      if (picture?.pixels instanceof Uint8ClampedArray &&
-          picture.pixels.length === picture.width * picture.height * 4) {
-        this.picture = picture;
-      }
-      if (record instanceof Uint8Array) return record;
-      if (record instanceof ArrayBuffer) return new Uint8Array(record);
-      // Something that is no record at all (text, a number, an object: another page at this
-      // address, or a browser's fault) is set aside as a refused record is, not written over.
-      if (record !== undefined) this.setAside(record);
-      return null;
+      return await this.readSlot(database, held, givenUp);
     } catch {
       this.database = null;
       return null;
     }
+  }
+
+  // The record in this tab's slot is of a newer version of the worksheet, which cannot be read
+  // here but is no damage: it stays where it is, neither set aside nor written over, and the
+  // slot is let go for that version. The tab takes the next free slot it has not passed over
+  // and gives the record found there, as open() does. With no slot free it keeps nothing (the
+  // pupil is told at the first keep, as where the browser keeps nothing).
+  async passOver() {
+    const database = this.database;
+    this.database = null;
+    this.picture = null;
+    this.passedOver.add(this.slot);
+    this.slot = null;
+    this.letGo();
+    if (!database) return null;
+    try {
+      return await this.readSlot(database, await chooseSlot(this.passedOver), () => false);
+    } catch {
+      database.close();
+      return null;
+    }
+  }
+
+  // Reads the record (and the picture) of the slot just taken; this tab keeps its work there.
+  async readSlot(database, {slot, letGo}, givenUp) {
+    this.slot = slot;
+    this.letGo = letGo;
+    remember(slot);
+    const store = database.transaction(STORE, 'readonly').objectStore(STORE);
+    const [record, picture] = await Promise.all(
+      [request(store.get(slotKey(slot))), request(store.get(pictureKey(slot)))]);
+    if (givenUp()) {
+      database.close();
+      return null;
+    }
+    this.database = database;
+    if (picture?.pixels instanceof Uint8ClampedArray &&
+        picture.pixels.length === picture.width * picture.height * 4) {
+      this.picture = picture;
+    }
+    if (record instanceof Uint8Array) return record;
+    if (record instanceof ArrayBuffer) return new Uint8Array(record);
+    // Something that is no record at all (text, a number, an object: another page at this
+    // address, or a browser's fault) is set aside as a refused record is, not written over.
+    if (record !== undefined) this.setAside(record);
+    return null;
   }
 
   // The record that opened nothing, or a value found in its place that is none: put aside

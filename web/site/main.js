@@ -23,15 +23,18 @@ let surfaceKeys = null;
 let controls = null;
 let ended = false;
 // A handler waiting for a box or the print: nothing may call into the core until it returns
-// (the core's stack is put aside while it waits).
-let busy = false;
+// (the core's stack is put aside while it waits). So too while the worksheet is being opened.
+let busy = true;
 
-// A record that the browser would not keep: the core tells the pupil once, when no handler runs.
-let keepingFailed = false;
-const keeping = new Keeping(() => {
-  keepingFailed = true;
-  if (!busy) setTimeout(tellKeepingFailed);
-});
+// Boxes that the core opens of its own, by the export that opens each (a record that the
+// browser would not keep; a record of a newer version left in its slot): the core tells the
+// pupil once, when no handler runs.
+const toTell = new Set();
+function tellSoon(name) {
+  toTell.add(name);
+  if (!busy) setTimeout(tellWaiting);
+}
+const keeping = new Keeping(() => tellSoon('wsKeepingFailed'));
 
 // The operations the core calls on its platform (web_platform.cpp).
 const shell = {
@@ -56,13 +59,25 @@ const shell = {
 };
 
 // The module and the kept work are fetched side by side.
-const [core, kept] = await Promise.all([createWorksheetModule({shell}), keeping.open()]);
+const [core, found] = await Promise.all([createWorksheetModule({shell}), keeping.open()]);
 const call = (name, ...args) =>
   core.ccall(name, null, args.map(() => 'number'), args);
 // On the way of every pointer move the core's functions are called as they are, without
 // ccall's handling of each argument.
 const corePointer = (...args) => core._wsPointer(...args);
 const json = (name) => JSON.parse(core.UTF8ToString(core.ccall(name, 'number', [], [])));
+
+// The work the tab left behind. A record of a newer version of the worksheet stays in its slot
+// for that version, and the tab goes on in another slot (which may hold one too); the pupil is
+// told once, when the worksheet is shown.
+let kept = found;
+let opened = startCore(kept);
+while (opened === 3) {
+  toTell.add('wsKeptWorkOfNewerVersionLeft');
+  kept = await keeping.passOver();
+  opened = startCore(kept);
+}
+busy = false;
 
 function nextFrame() {
   return new Promise((resolve) => requestAnimationFrame(() => resolve()));
@@ -107,7 +122,7 @@ function afterHandler(options) {
   } else {
     fit();
     showAll(options);
-    if (keepingFailed) tellKeepingFailed();
+    if (toTell.size > 0) tellWaiting();
   }
 }
 
@@ -143,21 +158,22 @@ function pictureSoon(record) {
   }, PICTURE_AFTER_MS);
 }
 
-async function tellKeepingFailed() {
-  if (busy || ended || !keepingFailed) return;
-  keepingFailed = false;
+async function tellWaiting() {
+  const [name] = toTell;
+  if (busy || ended || name === undefined) return;
+  toTell.delete(name);
   busy = true;
   try {
-    await core.ccall('wsKeepingFailed', null, [], [], {async: true});
+    await core.ccall(name, null, [], [], {async: true});
   } finally {
     busy = false;
   }
   afterHandler();
 }
 
-// Opens the worksheet from a record (a Uint8Array) or from nothing (null); 0 fresh, 1 restored,
-// 2 the record refused.
-function openWorksheet(record) {
+// Opens the worksheet in the core from a record (a Uint8Array) or from nothing (null); 0 fresh,
+// 1 restored, 2 the record refused, 3 fresh beside a record of a newer version.
+function startCore(record) {
   let at = 0;
   const size = record ? record.length : 0;
   // A record found, even an empty one, is for the core to judge.
@@ -165,11 +181,12 @@ function openWorksheet(record) {
     at = core.ccall('wsAllocate', 'number', ['number'], [size]);
     core.HEAPU8.set(record, at);
   }
-  const opened = core.ccall('wsStart', 'number', ['number', 'number'], [at, size]);
+  return core.ccall('wsStart', 'number', ['number', 'number'], [at, size]);
+}
+function showNewWorksheet() {
   sceneView = new SceneView();
   surface.wipe();
   surface.setInkSource(inkOfCore);
-  return opened;
 }
 
 // The handlers, as the page's controls and the scripted tests call them.
@@ -236,7 +253,8 @@ document.addEventListener('keydown', (e) => {
 
 function start() {
   ended = false;
-  openWorksheet(null);
+  startCore(null);
+  showNewWorksheet();
   document.getElementById('ended').hidden = true;
   const worksheetWindow = document.getElementById('window');
   worksheetWindow.hidden = false;
@@ -323,7 +341,7 @@ window.addEventListener('resize', fit);
 matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener?.('change', fit);
 
 // The window's load event, or the work the tab left behind.
-const opened = openWorksheet(kept);
+showNewWorksheet();
 if (opened === 2) keeping.setAside(kept);
 // A worksheet full of ink is drawn from the picture of it that the page kept with the record,
 // when there is one of this very record at this resolution: far quicker than every segment.
@@ -333,6 +351,7 @@ showAll();
 if (opened === 1 && !picture) pictureSoon(kept);
 // When the first frame with the circle has been painted (the web benchmark reads it).
 const firstFrame = surface.painted({fonts: false}).then(() => performance.mark('first-frame-with-circle'));
+firstFrame.then(tellWaiting);
 // Then the painter's worker starts, and takes over when it is there: nothing of it competes
 // with the first frame.
 const surfaceSettled = firstFrame.then(startSurfaceWorker).then((worker) => worker && surface.handOver(worker));
