@@ -1,5 +1,8 @@
 #include "placing_picking.h"
 
+#include <array>
+#include <cstddef>
+
 #include "line_side.h"
 
 namespace worksheet {
@@ -25,8 +28,33 @@ void placeCirclePointAndLine(Worksheet& ws, const LineSide& side, int nextStage,
     side.secondLabel.visible = true;
 }
 
-void pick(Worksheet& ws, Point point, int dragStage, float x, float y) {
-    if (!hits(point, x, y)) {
+// The points that a press may pick in a stage, in the order they are tried: where the reaches
+// of two overlap, the first wins.
+struct PickOrder {
+    int stage;
+    std::array<FigurePoint, 3> points;
+    std::size_t count;
+};
+constexpr PickOrder kPickOrders[] = {
+    {Stage::pPlaced, {FigurePoint::P}, 1},
+    {Stage::aPlaced, {FigurePoint::A}, 1},
+    {Stage::cPlaced, {FigurePoint::C}, 1},
+    {Stage::figureDone, {FigurePoint::P, FigurePoint::A, FigurePoint::C}, 3},
+};
+
+Point positionOf(const WorksheetState& st, FigurePoint point) {
+    switch (point) {
+        case FigurePoint::A:
+            return {st.ptAX, st.ptAY};
+        case FigurePoint::C:
+            return {st.ptCX, st.ptCY};
+        default:
+            return pointP(st);
+    }
+}
+
+void pick(Worksheet& ws, FigurePoint point, int dragStage, float x, float y) {
+    if (pickedAt(ws.state, x, y) != point) {
         return;
     }
     WorksheetState& st = ws.state;
@@ -36,6 +64,20 @@ void pick(Worksheet& ws, Point point, int dragStage, float x, float y) {
 }
 
 }  // namespace
+
+std::optional<FigurePoint> pickedAt(const WorksheetState& st, double x, double y) {
+    for (const PickOrder& order : kPickOrders) {
+        if (order.stage != st.stage) {
+            continue;
+        }
+        for (std::size_t i = 0; i < order.count; ++i) {
+            if (hits(positionOf(st, order.points[i]), x, y)) {
+                return order.points[i];
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 void placeP(Worksheet& ws, float x, float y) {
     WorksheetState& st = ws.state;
@@ -57,25 +99,23 @@ void placeC(Worksheet& ws, float x, float y) {
 }
 
 void pickP(Worksheet& ws, float x, float y) {
-    pick(ws, pointP(ws.state), Stage::dragP, x, y);
+    pick(ws, FigurePoint::P, Stage::dragP, x, y);
 }
 
 void pickA(Worksheet& ws, float x, float y) {
-    pick(ws, {ws.state.ptAX, ws.state.ptAY}, Stage::dragA, x, y);
+    pick(ws, FigurePoint::A, Stage::dragA, x, y);
 }
 
 void pickC(Worksheet& ws, float x, float y) {
-    pick(ws, {ws.state.ptCX, ws.state.ptCY}, Stage::dragC, x, y);
+    pick(ws, FigurePoint::C, Stage::dragC, x, y);
 }
 
 void pickInFigure(Worksheet& ws, float x, float y) {
     WorksheetState& st = ws.state;
-    if (hits(pointP(st), x, y)) {
-        st.stage = Stage::moveP;
-    } else if (hits({st.ptAX, st.ptAY}, x, y)) {
-        st.stage = Stage::moveA;
-    } else if (hits({st.ptCX, st.ptCY}, x, y)) {
-        st.stage = Stage::moveC;
+    if (const std::optional<FigurePoint> point = pickedAt(st, x, y)) {
+        st.stage = *point == FigurePoint::P   ? Stage::moveP
+                   : *point == FigurePoint::A ? Stage::moveA
+                                              : Stage::moveC;
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "../worksheet/worksheet.h"
+#include "figure_texts.h"
 
 namespace worksheet {
 
@@ -15,6 +18,11 @@ void placeP(Worksheet& ws, float x, float y);
 // outside the circle); stage 5. Stage 7 does the same for C, D and line CD; stage 8.
 void placeA(Worksheet& ws, float x, float y);
 void placeC(Worksheet& ws, float x, float y);
+
+// The point that a left press at (x, y) picks in the stage of `st`: P, A or C within reach in
+// stages 2, 5 and 8; in stage 10 the first within reach of P, then A, then C. None in any
+// other stage. The picks below and the keyboard's presses on a marker both go by it.
+std::optional<FigurePoint> pickedAt(const WorksheetState& st, double x, double y);
 
 // Stages 2, 5 and 8: a press within reach of P, A or C starts its drag (stage 3, 6 or 9) and
 // keeps the press position, from which the drag of P measures its first move. A miss changes

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "../worksheet/pointer_handlers.h"
 #include "../worksheet/worksheet.h"
 
 namespace worksheet {
@@ -22,8 +21,5 @@ inline constexpr int kStraightLineOnly = 8;
 void gamenMouseDown(Worksheet& ws, int button, int shift, float x, float y);
 void gamenMouseMove(Worksheet& ws, int buttons, int shift, float x, float y);
 void gamenMouseUp(Worksheet& ws, int button, int shift, float x, float y);
-
-// The same three, for whoever makes a history of the pupil's actions (worksheet/history.h).
-inline constexpr PointerHandlers kPointerRouting{gamenMouseDown, gamenMouseMove, gamenMouseUp};
 
 }  // namespace worksheet

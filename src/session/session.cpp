@@ -10,7 +10,6 @@
 #include "../worksheet/startup.h"
 #include "command_clicks.h"
 #include "kept_work.h"
-#include "pointer_routing.h"
 
 namespace worksheet {
 
@@ -20,8 +19,6 @@ template <typename Row, std::size_t N>
 const Row* rowAt(const Row (&rows)[N], std::size_t row) {
     return row < N ? &rows[row] : nullptr;
 }
-
-constexpr int kEveryButton[] = {kLeftButton, kRightButton, kMiddleButton};
 
 // A position from the shell as the worksheet takes it: within the pointer's reach, and where the
 // pointer was last seen when the shell hands over no number at all.
@@ -34,7 +31,8 @@ float withinReach(float v, float last) {
 Session::Session(Platform& platform)
     : platform_(platform), ws_(handlersPlatform_, kToolClickHandlers) {
     form1Load(ws_);
-    history_.emplace(ws_, kPointerRouting);
+    history_.emplace(ws_);
+    gesture_.emplace(ws_, *history_);
     keptRevision_ = history_->revision();
     keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
     toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
@@ -54,7 +52,8 @@ Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
     } else {
         opened_ = Opened::recordRefused;
     }
-    history_.emplace(ws_, kPointerRouting);
+    history_.emplace(ws_);
+    gesture_.emplace(ws_, *history_);
     keptRevision_ = history_->revision();
     keyboard_ = SurfaceKeyboard(ws_);  // its cursors start from the circle as opened
     toldFacts_ = surfaceFacts(ws_, keyboard_.sight(ws_));
@@ -63,7 +62,7 @@ Session::Session(Platform& platform, std::span<const std::uint8_t> kept)
 void Session::clickCommand(std::size_t row) {
     if (const layout::CommandButtonRow* r = rowAt(layout::kCommandButtons, row)) {
         const std::uint64_t before = history_->revision();
-        history_->click(clickOf(r->data));
+        gesture_->click(clickOf(r->data));
         keepIfChanged(focusesSurface(r->data));
         const bool reset = r->data == &Controls::Command1 && history_->revision() != before;
         announce(Told::change, reset ? std::string(kFigureTexts.resetDone) : std::string());
@@ -73,7 +72,7 @@ void Session::clickCommand(std::size_t row) {
 void Session::clickOption(std::size_t row) {
     if (const layout::OptionButtonRow* r = rowAt(layout::kOptionButtons, row)) {
         const std::uint64_t before = history_->revision();
-        history_->pupilClicksOption(r->id);
+        gesture_->clickOption(r->id);
         keepIfChanged();
         std::string lead;
         if (history_->revision() != before) {
@@ -87,41 +86,41 @@ void Session::clickOption(std::size_t row) {
 
 void Session::clickCheck(std::size_t row) {
     if (const layout::CheckBoxRow* r = rowAt(layout::kCheckBoxes, row)) {
-        history_->pupilClicksCheck1(r->index);
+        gesture_->clickCheck1(r->index);
         keepIfChanged();
         announce(Told::change);
     }
 }
 
 void Session::savePdfWithName() {
-    history_->click(worksheet::savePdfWithName);
+    gesture_->click(worksheet::savePdfWithName);
     keepIfChanged();
     announce(Told::change);
 }
 
 void Session::pointerDown(int button, int shift, float x, float y) {
-    history_->gamenMouseDown(button, shift, withinReach(x, ws_.state.lastX),
-                             withinReach(y, ws_.state.lastY));
+    gesture_->press(button, shift, withinReach(x, ws_.state.lastX),
+                    withinReach(y, ws_.state.lastY));
     keepIfChanged();
 }
 
 void Session::pointerMove(int buttons, int shift, float x, float y) {
-    history_->gamenMouseMove(buttons, shift, withinReach(x, ws_.state.lastX),
-                             withinReach(y, ws_.state.lastY));
+    gesture_->move(buttons, shift, withinReach(x, ws_.state.lastX),
+                   withinReach(y, ws_.state.lastY));
     keepIfChanged();
 }
 
 void Session::pointerUp(int button, int shift, float x, float y) {
-    history_->gamenMouseUp(button, shift, withinReach(x, ws_.state.lastX),
-                           withinReach(y, ws_.state.lastY));
+    gesture_->release(button, shift, withinReach(x, ws_.state.lastX),
+                      withinReach(y, ws_.state.lastY));
     keepIfChanged();
-    if (!history_->pointerHeld()) {
+    if (!gesture_->held()) {
         announce(Told::change);
     }
 }
 
 bool Session::pointerLost() {
-    if (!history_->pointerHeld()) {
+    if (!gesture_->held()) {
         return false;
     }
     endGestureBeforeBox();
@@ -130,14 +129,14 @@ bool Session::pointerLost() {
 }
 
 bool Session::surfaceKey(SurfaceKey key, bool shift) {
-    const bool did = keyboard_.key(ws_, *history_, key, shift);
+    const bool did = keyboard_.key(ws_, *gesture_, key, shift);
     keepIfChanged();
     announce(Told::key);
     return did;
 }
 
 void Session::surfaceFocusLost() {
-    keyboard_.focusLost(*history_);
+    keyboard_.focusLost(*gesture_);
     keepIfChanged();
     announce(Told::change);
 }
@@ -216,7 +215,7 @@ void Session::keptWorkOfNewerVersionLeft() {
 }
 
 void Session::keepIfChanged(bool stepClicked) {
-    keyboard_.follow(ws_, *history_, stepClicked);
+    keyboard_.follow(ws_, *gesture_, stepClicked);
     if (ended_ || history_->revision() == keptRevision_) {
         return;
     }
@@ -225,14 +224,8 @@ void Session::keepIfChanged(bool stepClicked) {
 }
 
 void Session::endGestureBeforeBox() {
-    if (!history_ || !history_->pointerHeld()) {
-        return;
-    }
-    const int held = history_->heldButtons();
-    for (const int button : kEveryButton) {
-        if ((held & button) != 0) {
-            history_->gamenMouseUp(button, 0, ws_.state.lastX, ws_.state.lastY);
-        }
+    if (gesture_) {
+        gesture_->releaseWhereLastSeen();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "../worksheet/history.h"
 #include "../worksheet/platform.h"
 #include "../worksheet/worksheet.h"
+#include "gesture.h"
 #include "surface_keyboard.h"
 
 namespace worksheet {
@@ -31,6 +32,8 @@ class Session {
 
     const Worksheet& worksheet() const { return ws_; }
     const History& history() const { return *history_; }
+    // Whether a pointer button is held on the surface: a gesture is under way.
+    bool pointerHeld() const { return gesture_->held(); }
     // For the unit tests of one handler, which call it on the worksheet directly, past the
     // history and the keeping. Nothing else writes the worksheet but through the calls below.
     Worksheet& worksheetForTests() { return ws_; }
@@ -142,6 +145,7 @@ class Session {
     HandlersPlatform handlersPlatform_{*this};
     Worksheet ws_;
     std::optional<History> history_;  // made once the worksheet is open
+    std::optional<Gesture> gesture_;  // the pupil's input, into history_
     Opened opened_ = Opened::fresh;
     std::uint64_t keptRevision_ = 0;
     bool ended_ = false;

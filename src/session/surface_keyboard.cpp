@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../construction/geometry.h"
+#include "../construction/placing_picking.h"
 #include "pointer_routing.h"
 
 namespace worksheet {
@@ -42,34 +43,6 @@ const ShapeObject& markerOf(const Scene& sc, FigurePoint point) {
             return sc.Shape6[1];
         default:
             return sc.Shape4;
-    }
-}
-
-// The point that a left press at q picks, as placing_picking.cpp decides it.
-std::optional<FigurePoint> pickedAt(const WorksheetState& st, Point q) {
-    const bool onP = hits({st.ptPX, st.ptPY}, q.x, q.y);
-    const bool onA = hits({st.ptAX, st.ptAY}, q.x, q.y);
-    const bool onC = hits({st.ptCX, st.ptCY}, q.x, q.y);
-    switch (st.stage) {
-        case Stage::pPlaced:
-            return onP ? std::optional(FigurePoint::P) : std::nullopt;
-        case Stage::aPlaced:
-            return onA ? std::optional(FigurePoint::A) : std::nullopt;
-        case Stage::cPlaced:
-            return onC ? std::optional(FigurePoint::C) : std::nullopt;
-        case Stage::figureDone:
-            if (onP) {
-                return FigurePoint::P;
-            }
-            if (onA) {
-                return FigurePoint::A;
-            }
-            if (onC) {
-                return FigurePoint::C;
-            }
-            return std::nullopt;
-        default:
-            return std::nullopt;
     }
 }
 
@@ -250,14 +223,14 @@ std::optional<Point> SurfaceKeyboard::pressOn(const Worksheet& ws, FigurePoint p
     const double y = std::round(centre.y);
     for (const Offset o : kMarkerPresses) {
         const Point q{x + o.dx, y + o.dy};
-        if (pickedAt(ws.state, q) == point) {
+        if (pickedAt(ws.state, q.x, q.y) == point) {
             return q;
         }
     }
     return std::nullopt;
 }
 
-bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key, bool shift) {
+bool SurfaceKeyboard::key(const Worksheet& ws, Gesture& gesture, SurfaceKey key, bool shift) {
     keyCall_ = true;
     const Arrow* arrow = arrowOf(key);
     const Mode m = mode(ws);
@@ -265,7 +238,7 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
         runPoint_.reset();
     }
     // A button the mouse holds: its gesture goes on undisturbed.
-    if (history.pointerHeld() && !holding_) {
+    if (gesture.held() && !holding_) {
         return false;
     }
     const int step = shift ? 10 : 1;
@@ -291,12 +264,12 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
                 const bool moved = to.x != lineCursor_.x || to.y != lineCursor_.y;
                 lineCursor_ = to;
                 if (m == Mode::stretch && moved) {
-                    history.gamenMouseMove(kLeftButton, 0, f(to.x), f(to.y));
+                    gesture.move(kLeftButton, 0, f(to.x), f(to.y));
                 }
                 return moved;
             }
             case Mode::points:
-                return movePoint(ws, history, *arrow, step);
+                return movePoint(ws, gesture, *arrow, step);
             case Mode::none:
                 return false;
         }
@@ -308,19 +281,19 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
                 case Mode::freeCursor:
                 case Mode::circleCursor: {
                     const Point at = m == Mode::freeCursor ? freeCursor_ : circleCursor(ws);
-                    history.gamenMouseDown(kLeftButton, 0, f(at.x), f(at.y));
-                    history.gamenMouseUp(kLeftButton, 0, f(at.x), f(at.y));
+                    gesture.press(kLeftButton, 0, f(at.x), f(at.y));
+                    gesture.release(kLeftButton, 0, f(at.x), f(at.y));
                     return true;
                 }
                 case Mode::lineCursor:
                     // A line by the keys starts where the cursor is, even on a point.
-                    history.gamenMouseDown(kLeftButton, kStraightLineOnly, f(lineCursor_.x),
-                                           f(lineCursor_.y));
-                    holding_ = (history.heldButtons() & kLeftButton) != 0;
+                    gesture.press(kLeftButton, kStraightLineOnly, f(lineCursor_.x),
+                                  f(lineCursor_.y));
+                    holding_ = (gesture.heldButtons() & kLeftButton) != 0;
                     return true;
                 case Mode::stretch:
                     holding_ = false;
-                    history.gamenMouseUp(kLeftButton, 0, f(lineCursor_.x), f(lineCursor_.y));
+                    gesture.release(kLeftButton, 0, f(lineCursor_.x), f(lineCursor_.y));
                     return true;
                 default:
                     return false;
@@ -328,7 +301,7 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
         case SurfaceKey::escape:
             if (m == Mode::stretch) {
                 holding_ = false;
-                return history.dropGesture();
+                return gesture.drop();
             }
             if (chosen_) {
                 chosen_.reset();
@@ -352,7 +325,7 @@ bool SurfaceKeyboard::key(const Worksheet& ws, History& history, SurfaceKey key,
     }
 }
 
-bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, const Arrow& arrow,
+bool SurfaceKeyboard::movePoint(const Worksheet& ws, Gesture& gesture, const Arrow& arrow,
                                 int step) {
     if (!chosen_) {
         return false;
@@ -378,22 +351,22 @@ bool SurfaceKeyboard::movePoint(const Worksheet& ws, History& history, const Arr
         to = pointOnCircle(c, angle + turn, c.radius);
     }
     if (runPoint_ == chosen_) {
-        history.joinNextGestureTo(runRevision_);
+        gesture.joinNextTo(runRevision_);
     }
-    history.gamenMouseDown(kLeftButton, 0, f(press->x), f(press->y));
-    history.gamenMouseMove(kLeftButton, 0, f(to.x), f(to.y));
-    history.gamenMouseUp(kLeftButton, 0, f(to.x), f(to.y));
+    gesture.press(kLeftButton, 0, f(press->x), f(press->y));
+    gesture.move(kLeftButton, 0, f(to.x), f(to.y));
+    gesture.release(kLeftButton, 0, f(to.x), f(to.y));
     runPoint_ = chosen_;
-    runRevision_ = history.revision();
+    runRevision_ = gesture.revision();
     return true;
 }
 
-void SurfaceKeyboard::follow(const Worksheet& ws, const History& history, bool stepClicked) {
+void SurfaceKeyboard::follow(const Worksheet& ws, const Gesture& gesture, bool stepClicked) {
     if (!keyCall_) {
         runPoint_.reset();
     }
     keyCall_ = false;
-    if (holding_ && (history.heldButtons() & kLeftButton) == 0) {
+    if (holding_ && (gesture.heldButtons() & kLeftButton) == 0) {
         holding_ = false;  // a box that opened ended the gesture
     }
     const int stage = ws.state.stage;
@@ -435,11 +408,11 @@ void SurfaceKeyboard::follow(const Worksheet& ws, const History& history, bool s
     }
 }
 
-void SurfaceKeyboard::focusLost(History& history) {
+void SurfaceKeyboard::focusLost(Gesture& gesture) {
     runPoint_.reset();
     if (holding_) {
         holding_ = false;
-        history.dropGesture();
+        gesture.drop();
     }
 }
 
@@ -494,8 +467,8 @@ KeyboardSight SurfaceKeyboard::sight(const Worksheet& ws) const {
     if (m == Mode::points && chosen_) {
         if (pressOn(ws, *chosen_)) {
             sight.chosen = chosen_;
-        } else if (const auto other =
-                       pickedAt(ws.state, markerCentre(markerOf(ws.scene, *chosen_)))) {
+        } else if (const Point centre = markerCentre(markerOf(ws.scene, *chosen_));
+                   const auto other = pickedAt(ws.state, centre.x, centre.y)) {
             sight.chosen = chosen_;
             sight.coveredBy = other;
         }

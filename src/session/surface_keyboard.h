@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "../construction/figure_description.h"
-#include "../worksheet/history.h"
 #include "../worksheet/worksheet.h"
+#include "gesture.h"
 
 namespace worksheet {
 
@@ -37,12 +37,12 @@ class SurfaceKeyboard {
     explicit SurfaceKeyboard(const Worksheet& ws);
 
     // A key on the surface (shift: Shift held, the larger step). Whether it did anything.
-    bool key(const Worksheet& ws, History& history, SurfaceKey key, bool shift);
+    bool key(const Worksheet& ws, Gesture& gesture, SurfaceKey key, bool shift);
     // After every call of the front door, the key's own included; stepClicked: one of the
     // buttons of focusesSurface() was clicked, which starts its step's cursor afresh.
-    void follow(const Worksheet& ws, const History& history, bool stepClicked);
+    void follow(const Worksheet& ws, const Gesture& gesture, bool stepClicked);
     // The surface lost the keyboard focus: a straight line the keys hold is dropped.
-    void focusLost(History& history);
+    void focusLost(Gesture& gesture);
 
     // What the shells draw while the surface has the focus and a key was the last input: the
     // cursor (a small cross) and the ring around the chosen point, in surface pixels.
@@ -64,7 +64,7 @@ class SurfaceKeyboard {
     // Where a press on the marker of the point picks it: none when the point does not stand on
     // the surface, no press picks anything in this stage, or another point is picked first.
     std::optional<Point> pressOn(const Worksheet& ws, FigurePoint point) const;
-    bool movePoint(const Worksheet& ws, History& history, const Arrow& arrow, int step);
+    bool movePoint(const Worksheet& ws, Gesture& gesture, const Arrow& arrow, int step);
     static KeyboardSight::Hint hintOf(Mode m, const WorksheetState& st, bool chosen);
 
     Point freeCursor_;

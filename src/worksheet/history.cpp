@@ -2,13 +2,9 @@
 
 #include <utility>
 
-#include "control_changes.h"
-
 namespace worksheet {
 
 namespace {
-
-constexpr int kAnyButton = 1 | 2 | 4;  // left, right, middle
 
 // The last pointer position is where the pointer happens to be, not part of the pupil's work:
 // a press that moved only that changed nothing.
@@ -25,83 +21,22 @@ WorksheetData dataOf(const Worksheet& ws) {
     return {ws.state, ws.scene, ws.ink, ws.controls};
 }
 
-History::History(Worksheet& ws, const PointerHandlers& routing)
+History::History(Worksheet& ws)
     : ws_(ws),
-      routing_(routing),
       start_{ws.state, ws.scene, ws.ink, std::make_shared<const Controls>(ws.controls)},
       lastX_(ws.state.lastX),
       lastY_(ws.state.lastY) {}
 
-void History::gamenMouseDown(int button, int shift, float x, float y) {
-    if ((heldButtons_ & button & kAnyButton) != 0) {
-        // A second press of a button held means that its release went elsewhere (a box took
-        // the input): that gesture ends where the pointer was last seen, before this one.
-        gamenMouseUp(button, shift, ws_.state.lastX, ws_.state.lastY);
-    }
-    if (!open_) {
-        begin();
-    }
-    heldButtons_ |= button & kAnyButton;
-    handedOut_ = true;
-    routing_.mouseDown(ws_, button, shift, x, y);
-    endUnlessHeld();
-}
-
-void History::gamenMouseMove(int buttons, int shift, float x, float y) {
-    handedOut_ = true;
-    routing_.mouseMove(ws_, buttons, shift, x, y);
-    if (heldButtons_ != 0) {
-        // A move without a button the history holds means its release was lost (the grab
-        // went to another window): the gesture is over, or undo would stay locked.
-        heldButtons_ &= buttons;
-        endUnlessHeld();
-    }
-}
-
-void History::gamenMouseUp(int button, int shift, float x, float y) {
-    // A release whose press the surface never saw is an action of its own.
-    if (!open_) {
-        begin();
-    }
-    handedOut_ = true;
-    routing_.mouseUp(ws_, button, shift, x, y);
-    heldButtons_ &= ~button;
-    endUnlessHeld();
-}
-
-void History::click(void (*handler)(Worksheet&)) {
-    asOneClick([&] { handler(ws_); });
-}
-
-void History::pupilClicksOption(OptionId id) {
-    asOneClick([&] { worksheet::pupilClicksOption(ws_, id); });
-}
-
-void History::pupilClicksCheck1(int index) {
-    asOneClick([&] { worksheet::pupilClicksCheck1(ws_, index); });
-}
-
-// A click inside a gesture (Space on a focused button while the pointer is held) belongs to
-// the gesture's action.
-template <typename Click>
-void History::asOneClick(Click&& click) {
-    if (!open_) {
-        begin();
-    }
-    ++clickDepth_;
-    handedOut_ = true;
-    click();
-    --clickDepth_;
-    endUnlessHeld();
-}
-
 void History::begin() {
+    if (open_) {
+        return;
+    }
     takeChangesSinceKnown();
     open_ = true;
 }
 
-void History::endUnlessHeld() {
-    if (!open_ || heldButtons_ != 0 || clickDepth_ != 0) {
+void History::end() {
+    if (!open_) {
         return;
     }
     open_ = false;
@@ -184,19 +119,13 @@ void History::restore(const Snapshot& data, float lastX, float lastY) {
     handedOut_ = false;
 }
 
-bool History::dropGesture() {
-    if (!open_ || clickDepth_ != 0) {
-        return false;
-    }
+void History::drop() {
     open_ = false;
-    heldButtons_ = 0;
     joinTo_.reset();
     restore(known(), lastX_, lastY_);
-    return true;
 }
 
 bool History::undo() {
-    // An action is open from the first press to the last release and while a click runs.
     if (open_) {
         return false;
     }
@@ -210,7 +139,6 @@ bool History::undo() {
 }
 
 bool History::redo() {
-    // An action is open from the first press to the last release and while a click runs.
     if (open_) {
         return false;
     }

@@ -102,7 +102,7 @@ void runStream(std::uint64_t seed, int count) {
             }
         }
         restoreDue = restoreDue || i % 2500 == 2499 || !twin.alike;
-        if (restoreDue && !session.history().pointerHeld()) {
+        if (restoreDue && !session.pointerHeld()) {
             restoreDue = false;
             if (twin.session && twin.alike) {
                 if (const auto rule = twin.differs(session)) {

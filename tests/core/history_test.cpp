@@ -8,71 +8,22 @@
 
 #include "construction/step_workflow.h"
 #include "printing/print_with_name.h"
-#include "session/pointer_routing.h"
-#include "support/flat_ink.h"
-#include "support/recording_platform.h"
-#include "tools/click_handlers.h"
-#include "tools/memo_pen.h"
+#include "support/recorded_input.h"
 #include "tools/straight_line_tool.h"
-#include "worksheet/history.h"
-#include "worksheet/startup.h"
 
 namespace worksheet {
 namespace {
 
 using testing::RecordingPlatform;
 
-// A loaded worksheet whose input goes through its history, as the window sends it.
-template <class P = RecordingPlatform>
-struct Session {
-    P platform;
-    Worksheet ws{platform, kToolClickHandlers};
-    std::optional<History> history;
-
-    Session() {
-        form1Load(ws);
-        history.emplace(ws, kPointerRouting);
-    }
-
-    void press(float x, float y, int button = kLeftButton) {
-        history->gamenMouseDown(button, 0, x, y);
-    }
-    void move(float x, float y, int buttons = kLeftButton) {
-        history->gamenMouseMove(buttons, 0, x, y);
-    }
-    void release(float x, float y, int button = kLeftButton) {
-        history->gamenMouseUp(button, 0, x, y);
-    }
-    void clickAt(float x, float y, int button = kLeftButton) {
-        press(x, y, button);
-        release(x, y, button);
-    }
-    void stroke(float x, float y, int segments = 5) {
-        press(x, y);
-        for (int i = 1; i <= segments; ++i) {
-            move(x + 7.0f * i, y + 3.0f * i);
-        }
-        release(x + 7.0f * segments, y + 3.0f * segments);
-    }
-    void click(void (*handler)(Worksheet&)) { history->click(handler); }
-
-    // The whole worksheet: its data and its ink, segment by segment.
-    struct Everything {
-        WorksheetData data;
-        testing::FlatInk ink;
-        friend bool operator==(const Everything&, const Everything&) = default;
-    };
-    Everything everything() const { return {dataOf(ws), testing::flat(ws.ink)}; }
-};
-
-using Plain = Session<>;
+// A loaded worksheet whose input goes through the gesture into its history.
+using Plain = testing::RecordedInput<>;
 
 // Starting stages, each reached with the pupil's own input.
 void atStart(Plain&) {}
 
 void withPenAndInk(Plain& s) {
-    s.click(command3Click);
-    s.stroke(100, 100, 20);
+    s.penAndInk();
 }
 
 void pPlaced(Plain& s) {
@@ -130,7 +81,7 @@ const std::vector<Case>& cases() {
         {"an eraser stroke",
          [](Plain& s) {
              withPenAndInk(s);
-             s.history->pupilClicksOption(option1(7));
+             s.clickOption(option1(7));
          },
          [](Plain& s) { s.stroke(100, 100, 20); }},
         {"a straight line", figureWithInkAndLines,
@@ -202,12 +153,10 @@ const std::vector<Case>& cases() {
         {"メモ on", figureDone, [](Plain& s) { s.click(command3Click); }},
         {"メモ off", withPenAndInk, [](Plain& s) { s.click(command3Click); }},
         {"直線 on, from the pen", withPenAndInk, [](Plain& s) { s.click(command5Click); }},
-        {"a thick pen", withPenAndInk, [](Plain& s) { s.history->pupilClicksOption(option1(5)); }},
-        {"a line colour", figureWithInkAndLines,
-         [](Plain& s) { s.history->pupilClicksOption(option2(2)); }},
-        {"unticking a drawn line", figureWithInkAndLines,
-         [](Plain& s) { s.history->pupilClicksCheck1(0); }},
-        {"ticking a box", atStart, [](Plain& s) { s.history->pupilClicksCheck1(3); }},
+        {"a thick pen", withPenAndInk, [](Plain& s) { s.clickOption(option1(5)); }},
+        {"a line colour", figureWithInkAndLines, [](Plain& s) { s.clickOption(option2(2)); }},
+        {"unticking a drawn line", figureWithInkAndLines, [](Plain& s) { s.clickCheck1(0); }},
+        {"ticking a box", atStart, [](Plain& s) { s.clickCheck1(3); }},
         {"a print", withPenAndInk,
          [](Plain& s) {
              s.platform.inputAnswers = {"山田　花子"};
@@ -312,7 +261,7 @@ TEST(History, ANewActionDropsTheRedoAndItsInk) {
     EXPECT_EQ(s.history->redoCount(), 2u);
     EXPECT_EQ(s.history->inkBytes(), withStrokes) << "the redo still holds the strokes";
 
-    s.history->pupilClicksOption(option1(4));
+    s.clickOption(option1(4));
     EXPECT_EQ(s.history->redoCount(), 0u);
     EXPECT_FALSE(s.history->redo());
     // The two strokes are let go with the redo; the thick pen's width holds no stroke.
@@ -341,7 +290,7 @@ TEST(History, RedoBringsBackThePointerWhereItWasLastSeenAfterTheAction) {
     Plain s;
     s.click(command4Click);
     s.move(100, 50, 0);
-    s.history->pupilClicksCheck1(0);
+    s.clickCheck1(0);
     ASSERT_TRUE(s.history->undo());
     s.move(200, 60, 0);
     ASSERT_TRUE(s.history->redo());
@@ -350,68 +299,6 @@ TEST(History, RedoBringsBackThePointerWhereItWasLastSeenAfterTheAction) {
     ASSERT_TRUE(s.history->redo());
     EXPECT_EQ(s.ws.state.lastX, 100);
     EXPECT_EQ(s.ws.state.lastY, 50);
-}
-
-TEST(History, WhileAButtonIsHeldUndoAndRedoDoNothing) {
-    Plain s;
-    withPenAndInk(s);
-    const Plain::Everything beforeStroke = s.everything();
-    s.press(200, 200);
-    s.move(220, 210);
-    const Plain::Everything midStroke = s.everything();
-    EXPECT_TRUE(s.history->pointerHeld());
-    EXPECT_FALSE(s.history->undo());
-    EXPECT_FALSE(s.history->redo());
-    EXPECT_EQ(s.everything(), midStroke);
-
-    // A second button pressed and released inside the gesture does not end it.
-    s.press(220, 210, kRightButton);
-    s.release(220, 210, kRightButton);
-    EXPECT_FALSE(s.history->undo());
-    s.move(240, 220);
-    s.release(240, 220);
-
-    // The whole gesture, clear included, is one action.
-    ASSERT_TRUE(s.history->undo());
-    EXPECT_EQ(s.everything(), beforeStroke);
-}
-
-TEST(History, AMoveWithoutTheHeldButtonEndsAGestureWhoseReleaseWasLost) {
-    Plain s;
-    withPenAndInk(s);
-    const Plain::Everything before = s.everything();
-    s.press(200, 200);
-    s.move(220, 210);
-    s.move(230, 215, 0);  // the release went elsewhere
-    EXPECT_FALSE(s.history->pointerHeld());
-    ASSERT_TRUE(s.history->undo());
-    EXPECT_EQ(s.everything(), before);
-}
-
-// A press of the button held: its release went elsewhere with no move between. The gesture
-// ends before the press, which begins a gesture of its own.
-TEST(History, APressOfTheHeldButtonEndsAGestureWhoseReleaseWasLost) {
-    Plain stroke;  // the first gesture as if its release had come where the pointer was
-    withPenAndInk(stroke);
-    stroke.press(200, 200);
-    stroke.move(220, 210);
-    stroke.release(220, 210);
-    const Plain::Everything afterStroke = stroke.everything();
-
-    Plain s;
-    withPenAndInk(s);
-    const Plain::Everything before = s.everything();
-    s.press(200, 200);
-    s.move(220, 210);
-    s.press(300, 300);  // the release went elsewhere
-    s.move(320, 310);
-    s.release(320, 310);
-    EXPECT_FALSE(s.history->pointerHeld());
-    ASSERT_TRUE(s.history->undo());
-    EXPECT_EQ(s.everything().data.state, afterStroke.data.state);
-    EXPECT_EQ(s.everything().ink, afterStroke.ink);
-    ASSERT_TRUE(s.history->undo());
-    EXPECT_EQ(s.everything(), before);
 }
 
 // After a lost release the pen is still down, or the point still held, and moves go on
@@ -493,7 +380,7 @@ TEST(History, KeepsTheLastActionsUpToItsBound) {
     std::vector<WorksheetData> states;
     for (std::size_t i = 0; i < History::kMaxActions + extra; ++i) {
         states.push_back(dataOf(s.ws));
-        s.history->pupilClicksCheck1(static_cast<int>(i % 5));
+        s.clickCheck1(static_cast<int>(i % 5));
     }
     EXPECT_EQ(s.history->undoCount(), History::kMaxActions);
     while (s.history->undo()) {
@@ -541,7 +428,7 @@ TEST(History, KeepsNoMoreInkThanItsBoundButAlwaysTheLast200Actions) {
 TEST(History, TwoHundredActionsOfHeavyStrokesAreUndoable) {
     Plain s;
     s.click(command3Click);
-    s.history->pupilClicksOption(option1(7));  // the widest eraser
+    s.clickOption(option1(7));  // the widest eraser
     std::vector<std::size_t> segments;
     for (int i = 0; i < 200; ++i) {
         segments.push_back(s.ws.ink.segments());

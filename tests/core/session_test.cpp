@@ -54,7 +54,7 @@ TEST(Session, ABoxOpeningDuringAGestureEndsItWhereThePointerWasLast) {
         platform.calls.clear();
         r.box(p, platform);
         EXPECT_EQ(platform.count(r.boxCall), 1);
-        EXPECT_FALSE(s.history().pointerHeld());
+        EXPECT_FALSE(s.pointerHeld());
         const Worksheet& ws = s.worksheet();
         EXPECT_EQ(ws.state.penDown, 0);
         EXPECT_EQ(ws.state.lineDragging, 0);

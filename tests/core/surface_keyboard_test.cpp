@@ -381,7 +381,7 @@ TEST_F(KeysAndPointer, AStraightLineByKeys) {
     bothClick(&Controls::Command5);
     keys(byKeys, SurfaceKey::left, 10, true);
     keys(byKeys, SurfaceKey::press);  // the line starts at (425, 325)
-    EXPECT_TRUE(byKeys.history().pointerHeld());
+    EXPECT_TRUE(byKeys.pointerHeld());
     keys(byKeys, SurfaceKey::up, 3, true);
     EXPECT_FALSE(byKeys.undo());  // Ctrl+Z waits while the line is stretched
     keys(byKeys, SurfaceKey::right, 2);
@@ -409,7 +409,7 @@ TEST_F(KeysAndPointer, AStraightLineByKeys) {
     keys(byKeys, SurfaceKey::press);
     keys(byKeys, SurfaceKey::down, 4, true);
     EXPECT_TRUE(byKeys.surfaceKey(SurfaceKey::escape, false));
-    EXPECT_FALSE(byKeys.history().pointerHeld());
+    EXPECT_FALSE(byKeys.pointerHeld());
     EXPECT_EQ(dataOf(byKeys.worksheet()).scene, ready.scene);
     EXPECT_EQ(st().lineDragging, 0);
     EXPECT_EQ(byKeys.history().undoCount(), 1u);
@@ -418,7 +418,7 @@ TEST_F(KeysAndPointer, AStraightLineByKeys) {
     keys(byKeys, SurfaceKey::press);
     keys(byKeys, SurfaceKey::down, 4, true);
     byKeys.surfaceFocusLost();
-    EXPECT_FALSE(byKeys.history().pointerHeld());
+    EXPECT_FALSE(byKeys.pointerHeld());
     EXPECT_EQ(dataOf(byKeys.worksheet()).scene, ready.scene);
 }
 

@@ -326,8 +326,8 @@ inline std::optional<std::string> deliverAndCheck(Session& session, RecordingPla
                                                   Invariant invariant = brokenInvariant) {
     const Worksheet& ws = session.worksheet();
     const int before = ws.state.stage;
-    const bool heldUndo = (e.kind == Event::Kind::undo || e.kind == Event::Kind::redo) &&
-                          session.history().pointerHeld();
+    const bool heldUndo =
+        (e.kind == Event::Kind::undo || e.kind == Event::Kind::redo) && session.pointerHeld();
     const std::optional<WorksheetData> dataBefore =
         heldUndo ? std::optional(dataOf(ws)) : std::nullopt;
     const Ink::Mark inkBefore = ws.ink.mark();  // sees a stroke grown in place, too
@@ -382,7 +382,7 @@ inline std::vector<Event> shrink(std::vector<Event> events, const std::string& r
 // Undoing every action kept and then redoing them all must give the same data and the same ink
 // as before the undos. Checked when no button is held (undo waits for the release).
 inline std::optional<std::string> brokenUndoRoundTrip(Session& session) {
-    if (session.history().pointerHeld()) {
+    if (session.pointerHeld()) {
         return std::nullopt;
     }
     const Worksheet& ws = session.worksheet();

@@ -147,7 +147,7 @@ const Moment kMoments[] = {
 };
 
 void expectFreshDragMovesP(BoxDuringPress& t, QPointF p) {
-    EXPECT_FALSE(t.form->history().pointerHeld()) << "the gesture ended with the box";
+    EXPECT_FALSE(t.form->session().pointerHeld()) << "the gesture ended with the box";
     EXPECT_EQ(t.st().stage, ws::Stage::pPlaced);
     EXPECT_EQ(QPointF(t.st().ptPX, t.st().ptPY), p);
     t.pointer->drag(p, {700, 350});
