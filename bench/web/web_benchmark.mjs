@@ -519,7 +519,8 @@ try {
     console.log(`key_pointer_move_ms ${of((k) => k.move).toFixed(3)}`);
     console.log(`key_to_frame_ms ${of((k) => k.key).toFixed(3)}`);
     console.log(`key_move_ratio ${of((k) => k.key / k.move).toFixed(3)}`);
-    console.log(`key_move_ratio_range ${Math.min(...rounds.map((k) => k.key / k.move)).toFixed(3)}-${Math.max(...rounds.map((k) => k.key / k.move)).toFixed(3)}`);
+    const ratios = rounds.map((k) => k.key / k.move);
+    console.log(`key_move_ratio_range ${Math.min(...ratios).toFixed(3)}-${Math.max(...ratios).toFixed(3)}`);
     console.log(`key_to_live_region_ms ${of((k) => k.news).toFixed(3)}`);
     console.log(`key_to_live_region_slowest_ms ${Math.max(...rounds.map((k) => k.newsSlowest)).toFixed(3)}`);
   }
