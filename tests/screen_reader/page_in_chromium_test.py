@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""What Orca says of the page in Chromium while the figure is made with the keys alone.
+"""What Orca says of the page in Chromium (or Firefox) while the figure is made with the keys alone.
 
     page_in_chromium_test.py SITE NODE [firefox]
 
 SITE is the built page (build-web/site), NODE the Node.js that serves it (web/serve.mjs); with
-"firefox", the same walk in Firefox ESR (by hand). ORCA_KEEP=1 leaves the private desktop's
-folder (Orca's log) for a look after a failure.
-Chromium runs on Orca's private desktop (orca_session.py) with its accessibility on, the keys
+"firefox", the same walk in Firefox ESR. ORCA_KEEP=1 leaves the private desktop's folder (Orca's
+log) for a look after a failure.
+The browser runs on Orca's private desktop (orca_session.py) with its accessibility on, the keys
 typed on the X server, so that they pass through Orca first, as a pupil's do. Orca starts in
 browse mode, where it takes the arrows and letters for its own reading; the surface must bring
 it to focus mode however the focus gets there, so that the keys reach the page. Each change is
@@ -163,6 +163,7 @@ def walk(orca):
     tab_to(orca, '②　点Ｐを通る２本の直線')
     phrases, log = heard_after(orca, 'Return')
     expect('② hands the surface to Orca in focus mode', f'Using focus mode because [embedded | {SURFACE}]' in log, phrases)
+    once('after ②, the figure with its words', phrases, r'点Ｐは円の内側、３時の方向（中心から右へ4）にあります。指示：円周上でクリックしましょう。')
     phrases, _ = heard_after(orca, 'shift+Up', 'shift+Up', 'shift+Up', 'Return')
     once('A placed with the arrows', phrases, r'点Ａは円周上、２時の方向（30度）にあります。')
 

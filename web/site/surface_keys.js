@@ -84,7 +84,14 @@ export class SurfaceKeys {
   describe() {
     if (document.activeElement === this.gamen && document.hasFocus()) return;
     const words = this.core.words();
-    if (words !== null && this.description.textContent !== words) this.description.textContent = words;
+    if (words === null || this.description.textContent === words) return;
+    this.description.textContent = words;
+    // Firefox tells a screen reader of a changed description only when it reads the description
+    // and finds it unlike what it read the time before: the reading at the focus's arrival, which
+    // speaks the description, then raises a change of it, spoken again. The role set anew gives
+    // the surface a new accessible object, with nothing read of it before.
+    this.gamen.removeAttribute('role');
+    this.gamen.setAttribute('role', 'application');
   }
 
   marksShown() {
