@@ -19,7 +19,8 @@
 //   undo      100,000 segments of ink in 400 strokes of 250 wandering over the surface, then 200
 //             undos in a row and 200 redos, each timed from its key to its painted frame as a
 //             move is, the surface painted on the page's thread (so that the drawing is counted
-//             there too), at device pixel ratios 1 and 2: median, 90th percentile, slowest;
+//             there too), at device pixel ratios 1 and 2: median, 90th percentile, slowest (and
+//             which it was); the same in Firefox ESR;
 //   reopen    the page opened with a kept worksheet of 100,000 segments of ink to its first
 //             painted frame, against the page opened with nothing kept, in turns in one warm
 //             browser profile (median);
@@ -299,8 +300,8 @@ const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.round(p * (xs.l
 
 // After wanderingInk(), 200 undos in a row and 200 redos, each from its key (Ctrl+Z, Ctrl+Y) to
 // its painted frame: the page's work on its thread from the event to the frame's commit.
-async function undoRun(scale) {
-  const env = await openBrowser();
+async function undoRun(scale, engine = 'chromium') {
+  const env = await openBrowser({engine});
   try {
     const page = await openWorksheet(env, {scale, workerless: true});
     await page.evaluate((s) => window.worksheetPage.replay(s, {dumps: false}), wanderingInk());
@@ -492,12 +493,20 @@ try {
     console.log(`move_cpu4x_fits_60hz ${slow < 1000 / 60 ? 1 : 0}`);
   }
   if (wanted('undo')) {
-    for (const scale of [1, 2]) {
-      const {undo, redo} = await undoRun(scale);
-      for (const [name, xs] of [['undo', undo], ['redo', redo]]) {
-        console.log(`${name}_dpr${scale}_median_ms ${median(xs).toFixed(3)}`);
-        console.log(`${name}_dpr${scale}_p90_ms ${percentile(xs, 0.9).toFixed(3)}`);
-        console.log(`${name}_dpr${scale}_max_ms ${Math.max(...xs).toFixed(3)}`);
+    // Also in Firefox ESR. (The WebKitGTK window cannot take the worker's canvas away, so there
+    // the page's thread would not draw the surface.)
+    for (const engine of ['chromium', 'firefox']) {
+      const prefix = engine === 'chromium' ? '' : `${engine}_`;
+      for (const scale of [1, 2]) {
+        const {undo, redo} = await undoRun(scale, engine);
+        for (const [name, xs] of [['undo', undo], ['redo', redo]]) {
+          const slowest = Math.max(...xs);
+          console.log(`${prefix}${name}_dpr${scale}_median_ms ${median(xs).toFixed(3)}`);
+          console.log(`${prefix}${name}_dpr${scale}_p90_ms ${percentile(xs, 0.9).toFixed(3)}`);
+          console.log(`${prefix}${name}_dpr${scale}_max_ms ${slowest.toFixed(3)}`);
+          // Which of the 200 it was: the first of a run, or one anywhere (the collector).
+          console.log(`${prefix}${name}_dpr${scale}_max_index ${xs.indexOf(slowest)}`);
+        }
       }
     }
   }

@@ -112,6 +112,12 @@ test('undo and redo of each stroke give the pixels of that ink drawn anew', asyn
       await replay(page, 'redo\nredo');
       assert.equal(await inkDigest(page), states[i], `stroke ${i} redone at ${scale}`);
     }
+    // A stroke drawn again where an undone one was: its undo gives the ink as that undo left it.
+    await replay(page, 'undo\nundo');
+    await replay(page, heavyStroke(7));
+    assert.equal(await inkDigest(page), states[8], `stroke 8 drawn again at ${scale}`);
+    await replay(page, 'undo');
+    assert.equal(await inkDigest(page), states[7], `stroke 8 drawn again, undone at ${scale}`);
     assert.deepEqual(page.errors, []);
     await page.close();
   }

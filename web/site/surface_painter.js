@@ -46,6 +46,15 @@ const kMaxInkScale = 4;
 const unite = (a, b) => ({left: Math.min(a.left, b.left), top: Math.min(a.top, b.top),
   right: Math.max(a.right, b.right), bottom: Math.max(a.bottom, b.bottom)});
 
+// Has the canvas draw now what it was given to draw. A canvas draws from another one lazily,
+// holding a picture of it until then; drawing on a canvas of which such a picture is held makes
+// the browser copy all its pixels first (4 ms for the ink at a pixel ratio of 2 in Chromium,
+// in the undo right after a stroke). Reading one pixel draws what is pending and lets the
+// picture go.
+function settle(canvas) {
+  canvas.getContext('2d').getImageData(0, 0, 1, 1);
+}
+
 export function inkScaleOf(scale) {
   return Math.min(kMaxInkScale, Math.max(scale, 1));
 }
@@ -247,6 +256,7 @@ export class SurfacePainter {
         part.height = r.height;
         part.getContext('2d', {alpha: false})
           .drawImage(from, r.x, r.y, r.width, r.height, 0, 0, r.width, r.height);
+        settle(part);
         return part;
       });
       this.kept.set(d.step, {canvas, after, x: r.x, y: r.y});
@@ -258,6 +268,7 @@ export class SurfacePainter {
       }
     }
     this.copyPart(this.ink, this.beneath, r);
+    settle(this.beneath);
   }
 
   letGo(step, k) {
@@ -278,8 +289,11 @@ export class SurfacePainter {
     const k = this.kept.get(step);
     let r;
     if (k) {
+      // Onto the canvas beneath from the kept part too, as a redo does: a copy from the ink
+      // canvas would hold a picture of it until the next frame.
       r = {x: k.x, y: k.y, width: k.canvas.width, height: k.canvas.height};
       this.copyPart(k.canvas, this.ink, r, true);
+      this.copyPart(k.canvas, this.beneath, r, true);
     } else {
       r = this.deviceBox(box);
       if (!r) return;
@@ -290,10 +304,7 @@ export class SurfacePainter {
       this.drawSegments(this.beneath, segments, 0, segments.length / 6);
       this.copyPart(this.beneath, this.ink, r);
       this.copyRaster(this.ink, this.beneath);
-      this.inkChanged(this.surfaceBox(r));
-      return;
     }
-    this.copyPart(this.ink, this.beneath, r);
     this.inkChanged(this.surfaceBox(r));
   }
 
