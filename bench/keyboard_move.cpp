@@ -61,14 +61,30 @@ const char* aChosenByKeyInShownWindow(ui::Form1& form, Pointer& pointer) {
     return why != nullptr ? why : chooseAByKey(form, pointer);
 }
 
-void BM_PointerMoveOfA(benchmark::State& state) {
-    worksheet::testing::qtApp();
+// The application first, then the window and a pointer on its surface.
+struct QtAppFirst {
+    QtAppFirst() { worksheet::testing::qtApp(); }
+};
+struct BenchWindow : QtAppFirst {
     ui::Form1 form;
-    Pointer pointer(form.gamen());
-    if (const char* why = holdAInShownWindow(form, pointer)) {
-        state.SkipWithError(why);
+    Pointer pointer{form.gamen()};
+};
+
+// False, with the benchmark skipped, when the window could not be brought where it measures.
+bool ready(benchmark::State& state, const char* whyNot) {
+    if (whyNot != nullptr) {
+        state.SkipWithError(whyNot);
+        return false;
+    }
+    return true;
+}
+
+void BM_PointerMoveOfA(benchmark::State& state) {
+    BenchWindow window;
+    if (!ready(state, holdAInShownWindow(window.form, window.pointer))) {
         return;
     }
+    Pointer& pointer = window.pointer;
     // A slides along the upper right quarter and back, a degree or so a step.
     int step = 0;
     for (auto _ : state) {
@@ -82,13 +98,11 @@ void BM_PointerMoveOfA(benchmark::State& state) {
 }
 
 void BM_ArrowKeyOnA(benchmark::State& state) {
-    worksheet::testing::qtApp();
-    ui::Form1 form;
-    Pointer pointer(form.gamen());
-    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
-        state.SkipWithError(why);
+    BenchWindow window;
+    if (!ready(state, aChosenByKeyInShownWindow(window.form, window.pointer))) {
         return;
     }
+    ui::Form1& form = window.form;
     ui::GamenSurface& gamen = *form.gamen();
     // Twenty degrees up and back, one press at a time.
     int step = 0;
@@ -104,13 +118,12 @@ void BM_ArrowKeyOnA(benchmark::State& state) {
 // presses on A, so that a burst of other work on a shared machine slows both: the median over
 // the rounds of each round's time per press over its time per move.
 void BM_ArrowKeyToPointerMoveRatio(benchmark::State& state) {
-    worksheet::testing::qtApp();
-    ui::Form1 form;
-    Pointer pointer(form.gamen());
-    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
-        state.SkipWithError(why);
+    BenchWindow window;
+    if (!ready(state, aChosenByKeyInShownWindow(window.form, window.pointer))) {
         return;
     }
+    ui::Form1& form = window.form;
+    Pointer& pointer = window.pointer;
     ui::GamenSurface& gamen = *form.gamen();
     using Clock = std::chrono::steady_clock;
     constexpr int kRounds = 15;
@@ -148,13 +161,11 @@ void BM_ArrowKeyToPointerMoveRatio(benchmark::State& state) {
 // offscreen platform has none): the key's handling, the repaint and the announcement in the
 // turn after, all within the key's frame.
 void BM_ArrowKeyToAnnouncement(benchmark::State& state) {
-    worksheet::testing::qtApp();
-    ui::Form1 form;
-    Pointer pointer(form.gamen());
-    if (const char* why = aChosenByKeyInShownWindow(form, pointer)) {
-        state.SkipWithError(why);
+    BenchWindow window;
+    if (!ready(state, aChosenByKeyInShownWindow(window.form, window.pointer))) {
         return;
     }
+    ui::Form1& form = window.form;
     using Clock = std::chrono::steady_clock;
     Clock::time_point announced;
     QObject::connect(form.gamen()->findChild<ui::SurfaceKeys*>(), &ui::SurfaceKeys::announced,

@@ -4,11 +4,13 @@
 
 #include "session/pointer_routing.h"
 #include "session/session.h"
+#include "support/pointer_hand.h"
 
 namespace worksheet::testing {
 
 // The pupil's hand on a session: presses, strokes and clicks as the window delivers them.
-struct Pupil {
+struct Pupil : PointerHand<Pupil> {
+    explicit Pupil(Session& s) : session(s) {}
     Session& session;
 
     void press(float x, float y, int button = kLeftButton) { session.pointerDown(button, 0, x, y); }
@@ -16,17 +18,6 @@ struct Pupil {
         session.pointerMove(buttons, 0, x, y);
     }
     void release(float x, float y, int button = kLeftButton) { session.pointerUp(button, 0, x, y); }
-    void clickAt(float x, float y, int button = kLeftButton) {
-        press(x, y, button);
-        release(x, y, button);
-    }
-    void stroke(float x, float y, int segments = 5) {
-        press(x, y);
-        for (int i = 1; i <= segments; ++i) {
-            move(x + 7.0f * static_cast<float>(i), y + 3.0f * static_cast<float>(i));
-        }
-        release(x + 7.0f * static_cast<float>(segments), y + 3.0f * static_cast<float>(segments));
-    }
     // Command1 to Command10 by number; the pen buttons 0..7, then the line colours 8..11.
     void command(int number) { session.clickCommand(static_cast<std::size_t>(number - 1)); }
     void option(int row) { session.clickOption(static_cast<std::size_t>(row)); }

@@ -5,6 +5,7 @@
 #include "session/gesture.h"
 #include "session/pointer_routing.h"
 #include "support/flat_ink.h"
+#include "support/pointer_hand.h"
 #include "support/recording_platform.h"
 #include "tools/click_handlers.h"
 #include "tools/memo_pen.h"
@@ -16,7 +17,7 @@ namespace worksheet::testing {
 // A loaded worksheet whose input goes through the gesture into its history, as the front door
 // sends it, without the keeping and the words of the session.
 template <class P = RecordingPlatform>
-struct RecordedInput {
+struct RecordedInput : PointerHand<RecordedInput<P>> {
     P platform;
     Worksheet ws{platform, kToolClickHandlers};
     std::optional<History> history;
@@ -31,24 +32,13 @@ struct RecordedInput {
     void press(float x, float y, int button = kLeftButton) { gesture->press(button, 0, x, y); }
     void move(float x, float y, int buttons = kLeftButton) { gesture->move(buttons, 0, x, y); }
     void release(float x, float y, int button = kLeftButton) { gesture->release(button, 0, x, y); }
-    void clickAt(float x, float y, int button = kLeftButton) {
-        press(x, y, button);
-        release(x, y, button);
-    }
-    void stroke(float x, float y, int segments = 5) {
-        press(x, y);
-        for (int i = 1; i <= segments; ++i) {
-            move(x + 7.0f * i, y + 3.0f * i);
-        }
-        release(x + 7.0f * segments, y + 3.0f * segments);
-    }
     void click(void (*handler)(Worksheet&)) { gesture->click(handler); }
     void clickOption(OptionId id) { gesture->clickOption(id); }
     void clickCheck1(int index) { gesture->clickCheck1(index); }
     // The memo pen on and a stroke of ink drawn.
     void penAndInk() {
         click(command3Click);
-        stroke(100, 100, 20);
+        this->stroke(100, 100, 20);
     }
 
     // The whole worksheet: its data and its ink, segment by segment.

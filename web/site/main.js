@@ -312,10 +312,8 @@ surfaceKeys = new SurfaceKeys(gamen, byId('surfaceWords'), byId('surfaceNews'), 
   marks: () => json('wsKeyboardMarks'),
   // Nothing while a handler waits for a box: its end shows the words.
   words: () => (busy || ended ? null : core.UTF8ToString(core.ccall('wsDescription', 'number', [], []))),
-  announcement: () => ({
-    words: core.UTF8ToString(core._wsAnnouncement()),
-    revision: core._wsAnnouncementRevision(),
-  }),
+  announcementRevision: () => core._wsAnnouncementRevision(),
+  announcementWords: () => core.UTF8ToString(core._wsAnnouncement()),
 });
 
 // Uniformly scaled to fit the browser window, centred; the surface at the device's resolution.

@@ -18,7 +18,9 @@ const KEY_OF_CODE = {KeyP: 6, KeyA: 7, KeyC: 8};
 export class SurfaceKeys {
   // core: {key(number, shift) after which the page shows the worksheet, focused() and
   // focusLost() as the surface takes and loses the focus, marks() → {cursor: [x, y] or [],
-  // ring: [x, y] or []}, words() → the whole figure (null while the core cannot be asked), announcement() → {words, revision}}.
+  // ring: [x, y] or []}, words() → the whole figure (null while the core cannot be asked),
+  // announcementRevision() → a number that grows with each new announcement,
+  // announcementWords() → its words}.
   // description: the element that describes the surface; news: the live region.
   constructor(gamen, description, news, surface, core) {
     this.gamen = gamen;
@@ -71,12 +73,13 @@ export class SurfaceKeys {
   show({speak = true} = {}) {
     this.marks = this.core.marks();
     this.describe();
-    const {words, revision} = this.core.announcement();
-    // The words the worksheet opened with are not news.
-    if (speak && this.toldRevision !== null && revision !== this.toldRevision && words !== '') {
-      // A new text node each time, so that the same words as before are spoken again.
-      this.news.replaceChildren(document.createTextNode(words));
-    }
+    const revision = this.core.announcementRevision();
+    // The words the worksheet opened with are not news; the words are read only when there are
+    // new ones.
+    const words = speak && this.toldRevision !== null && revision !== this.toldRevision ?
+      this.core.announcementWords() : '';
+    // A new text node each time, so that the same words as before are spoken again.
+    if (words !== '') this.news.replaceChildren(document.createTextNode(words));
     this.toldRevision = revision;
     this.drawMarks();
   }
